@@ -1,0 +1,31 @@
+// Attack records: per side, how many men attack each square, the king's square and the
+// pawns per file. Owns `white`, `black`, `friend_` and `enemy`; rebuilt from the board by
+// compute_attacks, which every move generation, legality test and evaluation relies on.
+#pragma once
+#include <cstdint>
+
+#include "core/position.h"
+
+namespace zarn {
+
+struct SideRecord {
+    uint8_t attack[64];  // number of this side's men attacking each square
+    int king;            // the king's square, 0 when the side has none
+    uint8_t pawns[10];   // pawns[file + 1]; the two outer entries stay 0
+};
+
+extern SideRecord white;
+extern SideRecord black;
+// The side to move and its opponent (`friend` is a C++ keyword, hence the underscore).
+extern SideRecord* friend_;
+extern SideRecord* enemy;
+
+// Rebuilds both side records from scratch and points friend_/enemy by the side to move.
+void compute_attacks();
+
+// The side to move is in check.
+inline bool in_check() { return enemy->attack[friend_->king] != 0; }
+// After make_move and compute_attacks: the side that just moved left its king attacked.
+inline bool mover_in_check() { return friend_->attack[enemy->king] != 0; }
+
+}  // namespace zarn

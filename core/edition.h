@@ -1,0 +1,30 @@
+// Everything that differs between the two editions: the edition constant, the key and
+// history widths, and the zarn16 counters that the shared core and notation update.
+// Each edition compiles core/ and notation/ once with ZARN_EDITION set to 16 or 17.
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+#ifndef ZARN_EDITION
+#error "ZARN_EDITION must be 16 or 17"
+#endif
+
+namespace zarn {
+
+inline constexpr int edition = ZARN_EDITION;
+inline constexpr bool is_zarn16 = edition == 16;
+static_assert(edition == 16 || edition == 17);
+
+// Position keys: 64 bits in zarn17, 32 bits in zarn16.
+using Key = std::conditional_t<is_zarn16, uint32_t, uint64_t>;
+// History counters: 64 bits in zarn17, 16 bits in zarn16.
+using HistoryValue = std::conditional_t<is_zarn16, uint16_t, uint64_t>;
+
+// zarn16 counters: the generator and make_move add to `extension`, make_move clears
+// `fiftymoverule` on captures and pawn moves, and the SAN printer moves both game counters.
+// zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.
+extern int extension;
+extern int fiftymoverule;
+extern int moveswithoutcapture;
+
+}  // namespace zarn

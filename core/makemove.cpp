@@ -1,0 +1,107 @@
+// make_move records every byte it changes; take_back_move replays the record in reverse.
+#include "core/makemove.h"
+
+namespace zarn {
+
+uint8_t undo_stack[UNDO_STACK_SIZE];
+int undo_sp;
+
+namespace {
+
+inline void save(int index) {
+    undo_stack[undo_sp] = board[index];
+    undo_stack[undo_sp + 1] = static_cast<uint8_t>(index);
+    undo_sp += 2;
+}
+
+}  // namespace
+
+void make_move(Move move) {
+    undo_stack[undo_sp++] = UNDO_MARKER;
+    if (board[EP_SQUARE] != 0) {
+        save(EP_SQUARE);  // the marker lives for exactly one move
+        board[EP_SQUARE] = 0;
+    }
+    Square to = to_square(move);
+    Square from = from_square(move);
+
+    if (is_special(move)) {
+        switch (rank_of(from)) {
+            case 0:  // White castling: the rook move opens the record, the king move joins it
+                take_back_move();
+                make_move(to == G1 ? make_move_value(H1, F1) : make_move_value(A1, D1));
+                break;
+            case 7:  // Black castling
+                take_back_move();
+                make_move(to == G8 ? make_move_value(H8, F8) : make_move_value(A8, D8));
+                break;
+            case 1:
+                if constexpr (is_zarn16) extension += 2;
+                if (board[from] == W_PAWN) {  // double step that allows en passant
+                    save(EP_SQUARE);
+                    board[EP_SQUARE] = static_cast<uint8_t>(to);
+                } else {  // Black promotes: the pawn becomes the new piece before it moves
+                    if constexpr (!is_zarn16) promote_move = 1;
+                    save(from);
+                    board[from] = static_cast<uint8_t>(promotion_code(move) + B_QUEEN);
+                }
+                break;
+            case 6:
+                if constexpr (is_zarn16) extension += 2;
+                if (board[from] == B_PAWN) {
+                    save(EP_SQUARE);
+                    board[EP_SQUARE] = static_cast<uint8_t>(to);
+                } else {
+                    if constexpr (!is_zarn16) promote_move = 1;
+                    save(from);
+                    board[from] = static_cast<uint8_t>(promotion_code(move) + W_QUEEN);
+                }
+                break;
+            default: {  // en passant from rank 4 or 5: the captured pawn stands beside
+                Square captured = (to & 0x38) | (from & 7);
+                save(captured);
+                board[captured] = EMPTY;
+                break;
+            }
+        }
+    }
+
+    ply++;
+    if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
+        if constexpr (is_zarn16)
+            fiftymoverule = 0;
+        else
+            capture_move = 1;
+        save(LAST_IRREVERSIBLE);
+        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+    }
+    save(to);
+    save(from);
+    board[to] = board[from];
+    board[from] = EMPTY;
+    uint8_t lost = castle[from] | castle[to];
+    if (lost & board[CASTLE_FLAGS]) {
+        save(CASTLE_FLAGS);
+        board[CASTLE_FLAGS] &= static_cast<uint8_t>(~lost);
+    }
+}
+
+void take_back_move() {
+    for (;;) {
+        uint8_t b = undo_stack[undo_sp - 1];
+        if (b == UNDO_MARKER) {
+            undo_sp--;
+            break;
+        }
+        board[b] = undo_stack[undo_sp - 2];
+        undo_sp -= 2;
+    }
+    ply--;
+}
+
+bool game_record_full() {
+    return ply >= HASH_STACK_SIZE - SEARCH_RESERVE_PLIES ||
+           undo_sp >= UNDO_STACK_SIZE - SEARCH_RESERVE_PLIES * LONGEST_UNDO_RECORD;
+}
+
+}  // namespace zarn

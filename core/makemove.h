@@ -1,0 +1,23 @@
+// Making and taking back moves. Owns the undo stack: per move a 0xFF marker followed by
+// (old value, board index) byte pairs, so one loop of byte stores restores squares and the
+// state bytes alike. Game moves stay on it, so `undo` can take them back.
+#pragma once
+#include <cstdint>
+
+#include "core/position.h"
+
+namespace zarn {
+
+inline constexpr uint8_t UNDO_MARKER = 0xFF;
+
+extern uint8_t undo_stack[UNDO_STACK_SIZE];
+extern int undo_sp;  // first free byte
+
+// Plays a move produced by the generator for the current position (or an equal value).
+void make_move(Move move);
+// Takes back the last move made.
+void take_back_move();
+// True when the game record has no room for one more hand-entered move plus a search.
+bool game_record_full();
+
+}  // namespace zarn

@@ -1,0 +1,231 @@
+// Move generation in board order: pieces square by square, then castling, then en passant.
+#include "core/movegen.h"
+
+#include "core/attacks.h"
+
+namespace zarn {
+
+MoveEntry move_stack[MOVE_STACK_SIZE];
+int move_sp;
+uint16_t caps;
+
+namespace {
+
+inline void push_move(Move m, int prescore) {
+    move_stack[move_sp].move = static_cast<int16_t>(m);
+    move_stack[move_sp].prescore =
+        static_cast<uint16_t>(prescore | static_cast<uint16_t>(history[history_index(m)]));
+    move_sp++;
+}
+
+// Ordinary move: capture gain, minus the mover when the destination is attacked, filtered by caps.
+inline void add_move(Square from, Square to, int flags = 0) {
+    int base = BASE_PRESCORE;
+    if (board[to] != EMPTY) base += prescore_piece_value[board[to]] + 512;
+    if (enemy->attack[to]) base -= prescore_piece_value[board[from]];
+    if (base >= caps) push_move(make_move_value(from, to) | flags, base);
+}
+
+// Promotions and castling are always generated, whatever caps asks for.
+inline void add_promotions(Square from, Square to) {
+    Move m = make_move_value(from, to) | SPECIAL;
+    for (int code = 0; code < 4; code++) push_move(m + (code << 13), BASE_PRESCORE);
+    if constexpr (is_zarn16) extension += 2;
+}
+
+inline bool is_opponent(Piece p, bool white_to_move) {
+    return white_to_move ? is_black_piece(p) : is_white_piece(p);
+}
+
+inline void gen_steps(Square s, unsigned dirs, const int8_t* steps, bool white_to_move) {
+    for (; dirs; dirs &= dirs - 1) {
+        Square t = s + steps[dirs & -dirs];
+        Piece q = board[t];
+        if (q == EMPTY) {
+            if constexpr (is_zarn16) extension += 2;
+            add_move(s, t);
+        } else if (is_opponent(q, white_to_move)) {
+            if constexpr (is_zarn16) extension += 4;
+            add_move(s, t);
+        }
+    }
+}
+
+inline void gen_rays(Square s, unsigned dirs, bool white_to_move) {
+    for (; dirs; dirs &= dirs - 1) {
+        unsigned d = dirs & -dirs;
+        int step = king_step[d];
+        Square t = s;
+        for (;;) {
+            t += step;
+            Piece q = board[t];
+            if (q == EMPTY) {
+                add_move(s, t);
+                if (!(king_dirs[t] & d)) break;
+                continue;
+            }
+            if (is_opponent(q, white_to_move)) {
+                if constexpr (is_zarn16) extension += 2;
+                add_move(s, t);
+            }
+            break;
+        }
+    }
+}
+
+inline void gen_pawn_target(Square s, Square t, bool last_rank) {
+    if (last_rank)
+        add_promotions(s, t);
+    else
+        add_move(s, t);
+}
+
+void gen_white_pawn(Square s) {
+    int rank = rank_of(s), file = file_of(s);
+    if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
+    bool promotes = rank == 6;
+    if (file != 7 && is_black_piece(board[s + 9])) {
+        if constexpr (is_zarn16)
+            if (!promotes) extension += 2;
+        gen_pawn_target(s, s + 9, promotes);
+    }
+    if (file != 0 && is_black_piece(board[s - 7])) {
+        if constexpr (is_zarn16)
+            if (!promotes) extension += 2;
+        gen_pawn_target(s, s - 7, promotes);
+    }
+    if (board[s + 1] == EMPTY) {
+        gen_pawn_target(s, s + 1, promotes);
+        if (rank == 1 && board[s + 2] == EMPTY)
+            // The double step is special only when an en-passant reply is possible.
+            add_move(s, s + 2, enemy->attack[s + 1] ? SPECIAL : 0);
+    } else {
+        if constexpr (is_zarn16) extension += 2;
+    }
+}
+
+void gen_black_pawn(Square s) {
+    int rank = rank_of(s), file = file_of(s);
+    if (rank == 0) return;
+    bool promotes = rank == 1;
+    if (file != 7 && is_white_piece(board[s + 7])) {
+        if constexpr (is_zarn16)
+            if (!promotes) extension += 2;
+        gen_pawn_target(s, s + 7, promotes);
+    }
+    if (file != 0 && is_white_piece(board[s - 9])) {
+        if constexpr (is_zarn16)
+            if (!promotes) extension += 2;
+        gen_pawn_target(s, s - 9, promotes);
+    }
+    if (board[s - 1] == EMPTY) {
+        gen_pawn_target(s, s - 1, promotes);
+        if (rank == 6) {
+            if constexpr (is_zarn16) extension += 2;
+            if (board[s - 2] == EMPTY) add_move(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
+        }
+    }
+}
+
+void gen_castling(bool white_to_move) {
+    uint8_t flags = board[CASTLE_FLAGS];
+    if (flags == 0 || enemy->attack[friend_->king]) return;
+    if (white_to_move) {
+        if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy->attack[F1])
+            push_move(WHITE_OO, BASE_PRESCORE);
+        if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
+            !enemy->attack[D1])
+            push_move(WHITE_OOO, BASE_PRESCORE);
+    } else {
+        if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy->attack[F8])
+            push_move(BLACK_OO, BASE_PRESCORE);
+        if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
+            !enemy->attack[D8])
+            push_move(BLACK_OOO, BASE_PRESCORE);
+    }
+}
+
+void gen_en_passant(bool white_to_move) {
+    Square e = board[EP_SQUARE];
+    if (e == 0) return;
+    Piece pawn = white_to_move ? W_PAWN : B_PAWN;
+    Square to = white_to_move ? e + 1 : e - 1;
+    if (file_of(e) != 0 && board[e - 8] == pawn) add_move(e - 8, to, SPECIAL);
+    if (file_of(e) != 7 && board[e + 8] == pawn) add_move(e + 8, to, SPECIAL);
+}
+
+}  // namespace
+
+void generate_moves(uint16_t min_prescore) {
+    caps = min_prescore;
+    bool white_to_move = (ply & 1) == 0;
+    for (Square s = 0; s < 64; s++) {
+        Piece p = board[s];
+        if (p == EMPTY || is_white_piece(p) != white_to_move) continue;
+        switch (p) {
+            case W_KING:
+            case B_KING:
+                gen_steps(s, king_dirs[s], king_step, white_to_move);
+                break;
+            case W_QUEEN:
+            case B_QUEEN:
+                gen_rays(s, king_dirs[s], white_to_move);
+                break;
+            case W_ROOK:
+            case B_ROOK:
+                if constexpr (is_zarn16) {
+                    if (p == W_ROOK && (rank_of(s) == 6 || rank_of(s) == 1)) extension += 2;
+                    if (p == B_ROOK && rank_of(s) == 1) extension += 2;
+                }
+                gen_rays(s, king_dirs[s] & ROOK_DIRS, white_to_move);
+                break;
+            case W_BISHOP:
+            case B_BISHOP:
+                gen_rays(s, king_dirs[s] & BISHOP_DIRS, white_to_move);
+                break;
+            case W_KNIGHT:
+            case B_KNIGHT:
+                gen_steps(s, knight_dirs[s], knight_jump, white_to_move);
+                break;
+            case W_PAWN:
+                gen_white_pawn(s);
+                break;
+            case B_PAWN:
+                gen_black_pawn(s);
+                break;
+            default:
+                break;
+        }
+    }
+    gen_castling(white_to_move);
+    gen_en_passant(white_to_move);
+}
+
+int cmp_move(const void* a, const void* b) {
+    const MoveEntry* x = static_cast<const MoveEntry*>(a);
+    const MoveEntry* y = static_cast<const MoveEntry*>(b);
+    if (x->prescore < y->prescore) return -1;
+    if (x->prescore > y->prescore) return 1;
+    return x->move - y->move;
+}
+
+// Lists are short and their order is total, so an insertion sort on one packed key gives
+// exactly the order qsort with cmp_move gives, without the indirect calls.
+void sort_moves(int first, int last) {
+    auto key = [](const MoveEntry& e) {
+        return (static_cast<uint32_t>(e.prescore) << 16) |
+               static_cast<uint16_t>(e.move + 0x8000);
+    };
+    for (int i = first + 1; i < last; i++) {
+        MoveEntry e = move_stack[i];
+        uint32_t k = key(e);
+        int j = i;
+        while (j > first && key(move_stack[j - 1]) > k) {
+            move_stack[j] = move_stack[j - 1];
+            j--;
+        }
+        move_stack[j] = e;
+    }
+}
+
+}  // namespace zarn

@@ -1,0 +1,17 @@
+// Position set-up from FEN text and the board diagram. Owns `xboard_mode`, the display
+// switch that the front end sets and that every writer of boards and prompts reads.
+#pragma once
+
+namespace zarn {
+
+extern int xboard_mode;  // 0 at the console, 1 after the `xboard` command
+
+inline constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+// Replaces the position by the one described; on a malformed placement writes "fen error"
+// and leaves the game exactly as it was. Returns false on that error.
+bool set_up_position(const char* text);
+// Writes the diagram and the status line.
+void print_board();
+
+}  // namespace zarn

@@ -1,0 +1,217 @@
+// Move parsing and printing.
+#include "notation/moves.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/display.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr char PROMOTION_LETTERS[] = "QRBN";
+
+inline bool is_pawn(Piece p) { return p == W_PAWN || p == B_PAWN; }
+inline char upper_piece_letter(Piece p) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(piece_letters[p])));
+}
+inline bool one_of(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
+
+void print_square(Square s) { std::printf("%c%c", 'a' + file_of(s), '1' + rank_of(s)); }
+
+// The move filters that the text sets; 0 means absent.
+struct Filters {
+    char piece = 0, from_file = 0, from_rank = 0, to_file = 0, to_rank = 0, promotion = 0;
+    bool any() const {
+        return piece || from_file || from_rank || to_file || to_rank || promotion;
+    }
+};
+
+bool matches(const Filters& f, Move m) {
+    Square from = from_square(m), to = to_square(m);
+    if (f.piece && f.piece != upper_piece_letter(board[from])) return false;
+    if (f.from_file && f.from_file != 'a' + file_of(from)) return false;
+    if (f.from_rank && f.from_rank != '1' + rank_of(from)) return false;
+    if (f.to_file && f.to_file != 'a' + file_of(to)) return false;
+    if (f.to_rank && f.to_rank != '1' + rank_of(to)) return false;
+    if (f.promotion &&
+        std::toupper(static_cast<unsigned char>(f.promotion)) != PROMOTION_LETTERS[promotion_code(m)])
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool is_legal(Move m) {
+    make_move(m);
+    compute_attacks();
+    take_back_move();
+    return !mover_in_check();
+}
+
+Move parse_move(const char* text, int* chars_read) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+
+    Filters f;
+    if (!std::strncmp(p, "o-o-o", 5) || !std::strncmp(p, "O-O-O", 5) ||
+        !std::strncmp(p, "0-0-0", 5)) {
+        f.piece = 'K', f.from_file = 'e', f.to_file = 'c';
+        p += 5;
+    } else if (!std::strncmp(p, "o-o", 3) || !std::strncmp(p, "O-O", 3) ||
+               !std::strncmp(p, "0-0", 3)) {
+        f.piece = 'K', f.from_file = 'e', f.to_file = 'g';
+        p += 3;
+    } else {
+        if (one_of(*p, "KQRBNP")) f.piece = *p++;
+        if (one_of(*p, "abcdefgh")) f.to_file = *p++;
+        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (*p == '-' || *p == 'x') p++;
+        if (one_of(*p, "abcdefgh")) {  // a second square: what came before was the origin
+            f.from_file = f.to_file;
+            f.from_rank = f.to_rank;
+            f.to_file = *p++;
+            f.to_rank = 0;
+        }
+        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (*p == '=') p++;
+        if (one_of(*p, "QRBNqrbn")) f.promotion = *p++;
+    }
+    while (one_of(*p, "+#!?")) p++;
+    *chars_read = static_cast<int>(p - text);
+    if (!f.any()) return NO_MOVE;
+
+    int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    Move found = NO_MOVE;
+    int count = 0;
+    bool ambiguous = false;
+    // The list is examined from the last generated move to the first.
+    while (move_sp > mark && !ambiguous) {
+        Move m = move_stack[--move_sp].move;
+        if (!matches(f, m) || !is_legal(m)) continue;
+        if (count == 0) {
+            found = m;
+            count = 1;
+            continue;
+        }
+        // Pawn moves win over piece moves when the text names no piece.
+        bool new_pawn = is_pawn(board[from_square(m)]);
+        bool old_pawn = is_pawn(board[from_square(found)]);
+        if (f.piece || (new_pawn && old_pawn)) {
+            ambiguous = true;
+        } else if (new_pawn) {
+            found = m;
+            count = 1;
+        } else if (!old_pawn) {
+            count++;
+        }
+    }
+    if (ambiguous || count > 1) {
+        std::printf("ambiguous!\n");
+        if (xboard_mode == 0) print_board();
+        std::printf("%s\n", text);
+        move_sp = mark;
+        return NO_MOVE;
+    }
+    return found;
+}
+
+void print_move_coordinate(Move m) {
+    Square from = from_square(m), to = to_square(m);
+    print_square(from);
+    print_square(to);
+    if (is_special(m) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
+                          (board[from] == B_PAWN && rank_of(to) == 0)))
+        std::printf("=%c", PROMOTION_LETTERS[promotion_code(m)]);
+}
+
+void print_move_algebraic(Move m) {
+    Square from = from_square(m), to = to_square(m);
+    Piece piece = board[from];
+    if (m == WHITE_OOO || m == BLACK_OOO) {
+        std::printf("O-O-O");
+    } else if (m == WHITE_OO || m == BLACK_OO) {
+        std::printf("O-O");
+    } else if (is_pawn(piece)) {
+        if (file_of(from) != file_of(to)) std::printf("%cx", 'a' + file_of(from));
+        print_square(to);
+        if (is_special(m) && (rank_of(to) == 0 || rank_of(to) == 7))
+            std::printf("=%c", PROMOTION_LETTERS[promotion_code(m)]);
+    } else {
+        std::printf("%c", upper_piece_letter(piece));
+        // Rivals: other legal moves of the same piece code to the same square.
+        int mark = move_sp;
+        compute_attacks();
+        generate_moves(ALL_MOVES);
+        bool rivals = false, rival_on_file = false, rival_on_rank = false;
+        for (int i = mark; i < move_sp; i++) {
+            Move r = move_stack[i].move;
+            Square rf = from_square(r);
+            if (r == m || to_square(r) != to || board[rf] != piece || !is_legal(r)) continue;
+            rivals = true;
+            if (file_of(rf) == file_of(from)) rival_on_file = true;
+            if (rank_of(rf) == rank_of(from)) rival_on_rank = true;
+        }
+        move_sp = mark;
+        if (rivals) {
+            if (!(rival_on_file && !rival_on_rank)) std::printf("%c", 'a' + file_of(from));
+            if (rival_on_file) std::printf("%c", '1' + rank_of(from));
+        }
+        if (board[to] != EMPTY) {
+            std::printf("x");
+            if constexpr (is_zarn16) {
+                moveswithoutcapture = 0;
+                fiftymoverule = 0;
+            }
+        }
+        print_square(to);
+        if constexpr (is_zarn16) {
+            fiftymoverule++;
+            moveswithoutcapture++;
+        }
+    }
+
+    // Check mark: "+" when the reply side is in check and has a legal move, "#" when none.
+    make_move(m);
+    compute_attacks();
+    if (in_check()) {
+        int mark = move_sp;
+        generate_moves(ALL_MOVES);
+        bool has_reply = false;
+        while (move_sp > mark) {
+            Move reply = move_stack[--move_sp].move;
+            if (!has_reply && is_legal(reply)) has_reply = true;
+        }
+        std::printf(has_reply ? "+" : "#");
+    }
+    take_back_move();
+}
+
+void cmd_list_moves(const char*) {
+    std::printf("moves are:\n");
+    int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    sort_moves(mark, move_sp);
+    int count = 0;
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        if (!is_legal(m)) continue;
+        if constexpr (is_zarn16)
+            print_move_algebraic(m);
+        else
+            print_move_coordinate(m);
+        std::printf("\n");
+        count++;
+    }
+    std::printf("%d move%s\n", count, count == 1 ? "" : "s");
+}
+
+}  // namespace zarn

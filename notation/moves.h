@@ -1,0 +1,23 @@
+// Moves as text: the forgiving reader of SAN, coordinate and castling forms, the coordinate
+// and SAN printers, and the `ls` listing. All work on the current position and leave the
+// board, ply, the undo stack and move_sp as they found them (the attack records are not).
+#pragma once
+
+#include "core/position.h"
+
+namespace zarn {
+
+// The one legal move that the text names, or 0. `chars_read` receives the characters used,
+// leading blanks and trailing marks included, so several moves can be read from one line.
+Move parse_move(const char* text, int* chars_read);
+// e2e4, e7e8=Q, b2a1=N
+void print_move_coordinate(Move m);
+// e4, exd5, Nbd7, R1a3, O-O, e8=Q+, Qh4#
+void print_move_algebraic(Move m);
+// `ls`: the legal moves of the side to move, highest ordering key first.
+void cmd_list_moves(const char* line);
+
+// Makes the move, tests whether it left the mover's king attacked, and takes it back.
+bool is_legal(Move m);
+
+}  // namespace zarn

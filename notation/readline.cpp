@@ -1,0 +1,41 @@
+// Byte-wise line reading.
+#include "notation/readline.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace zarn {
+
+namespace {
+constexpr int MAX_CONSECUTIVE_ERRORS = 5;
+}
+
+int readline(char* buffer, int size, FILE* stream) {
+    int count = 0;
+    int errors = 0;
+    bool pending_cr = false;  // a carriage return is kept only when no newline follows it
+    auto keep = [&](char c) {
+        if (count < size - 1) buffer[count++] = c;
+    };
+    for (;;) {
+        errno = 0;
+        int c = std::getc(stream);
+        if (c == EOF) {
+            if (!std::ferror(stream)) return -1;
+            std::printf("error: %s\n", std::strerror(errno));
+            std::clearerr(stream);
+            if (++errors >= MAX_CONSECUTIVE_ERRORS) return -1;
+            continue;
+        }
+        errors = 0;
+        if (c == '\n') {
+            buffer[count] = '\0';
+            return count;
+        }
+        if (pending_cr) keep('\r');
+        pending_cr = c == '\r';
+        if (!pending_cr) keep(static_cast<char>(c));
+    }
+}
+
+}  // namespace zarn

@@ -1,0 +1,13 @@
+// The line reader shared by the command loop and the book loaders.
+#pragma once
+#include <cstdio>
+
+namespace zarn {
+
+// Reads one line into buffer, keeping at most size - 1 characters (the rest of an overlong
+// line is dropped) and dropping a carriage return just before the newline. Returns the count
+// kept, or -1 at the end of input. A read error is reported and reading goes on, but errors
+// that keep coming count as the end of input.
+int readline(char* buffer, int size, FILE* stream);
+
+}  // namespace zarn

@@ -1,0 +1,55 @@
+// perft16 / perft17: counts the leaves of the legal move tree of a position.
+// Usage: perftNN DEPTH [FEN]   (the initial position when no FEN is given)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/display.h"
+
+namespace zarn {
+
+uint64_t perft(int depth) {
+    int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    uint64_t leaves = 0;
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        make_move(m);
+        compute_attacks();
+        if (!mover_in_check()) leaves += depth <= 1 ? 1 : perft(depth - 1);
+        take_back_move();
+    }
+    return leaves;
+}
+
+}  // namespace zarn
+
+#ifndef PERFT_NO_MAIN
+int main(int argc, char** argv) {
+    using namespace zarn;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DEPTH [FEN]\n", argv[0]);
+        return 2;
+    }
+    int depth = std::atoi(argv[1]);
+    std::string fen = INITIAL_FEN;
+    if (argc > 2) {
+        fen.clear();
+        for (int i = 2; i < argc; i++) fen += std::string(i > 2 ? " " : "") + argv[i];
+    }
+    xboard_mode = 1;  // zarn16 would show the board at set-up
+    init_zobrist();
+    if (!set_up_position(fen.c_str())) return 1;
+    auto start = std::chrono::steady_clock::now();
+    uint64_t n = depth > 0 ? perft(depth) : 1;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("zarn%d perft %d: %llu nodes, %.3f s, %.0f nodes per second\n", edition, depth,
+                static_cast<unsigned long long>(n), seconds, seconds > 0 ? n / seconds : 0.0);
+    return 0;
+}
+#endif

@@ -1,0 +1,174 @@
+// Game control, the clock commands and the computer's turn.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+#include "zarn17/frontend/adjudicate.h"
+#include "zarn17/frontend/book.h"
+#include "zarn17/frontend/commands.h"
+#include "zarn17/search/search.h"
+#include "zarn17/search/tt.h"
+
+namespace zarn {
+
+namespace {
+
+// Deepest search the stacks are sized for; `test` depths beyond it are cut to it.
+constexpr int DEEPEST_SEARCH = 32;
+// Budgets above this overflow the clock arithmetic; they are cut to it (about 24 days).
+constexpr long long LONGEST_BUDGET = 0x7FFFFFFF;
+
+int clamp_budget(long long ms) {
+    if (ms > LONGEST_BUDGET) return static_cast<int>(LONGEST_BUDGET);
+    if (ms < 0) return 0;
+    return static_cast<int>(ms);
+}
+
+}  // namespace
+
+void cmd_new(const char*) {
+    set_up_position(INITIAL_FEN);
+    if (xboard_mode == 0) print_board();
+    load_both_books();
+    computer[0] = 0;
+    computer[1] = 1;
+    rnd_seed = static_cast<int32_t>(std::time(nullptr));
+}
+
+// `white` and `black` keep the position, hand the move to one side and forget the history.
+void cmd_white(const char*) {
+    computer[0] = 0;
+    computer[1] = 1;
+    read_book_file(WHITE_BOOK);
+    ply = 0;
+    reset_stacks();
+}
+
+void cmd_black(const char*) {
+    computer[0] = 1;
+    computer[1] = 0;
+    read_book_file(BLACK_BOOK);
+    ply = 1;
+    reset_stacks();
+}
+
+void cmd_both(const char*) { computer[0] = computer[1] = 1; }
+
+void cmd_force(const char*) { computer[0] = computer[1] = 0; }
+
+void cmd_go(const char*) {
+    computer[ply & 1] = 1;
+    computer[(ply & 1) ^ 1] = 0;
+}
+
+void cmd_undo(const char*) {
+    if (undo_sp == 0) {
+        std::printf("cannot undo move\n");
+        return;
+    }
+    take_back_move();
+    computer[0] = computer[1] = 0;
+}
+
+void cmd_test(const char* line) {
+    int depth = maxdepth;
+    std::sscanf(line, "%*s%d", &depth);
+    if (depth > DEEPEST_SEARCH) depth = DEEPEST_SEARCH;
+    root_search(depth);
+}
+
+void cmd_set_depth(const char* line) {
+    if (std::sscanf(line, "%*s%d", &maxdepth) == 1) {
+        if (maxdepth <= 0) maxdepth = 1;
+        if (maxdepth > 25) maxdepth = 25;
+    }
+    std::printf("maximum search depth is %d plies\n", maxdepth);
+}
+
+void cmd_st(const char* line) {
+    std::sscanf(line, "%*s %d", &max_time);
+    std::printf("st command\ntime control\n");
+    std::printf("%s\n", line);
+    maxdepth = 32;
+    max_time = clamp_budget(static_cast<long long>(max_time) * 100);
+}
+
+// Only the first field, the moves per time control, is read.
+void cmd_level(const char* line) {
+    std::sscanf(line, "%*s %d", &max_time);
+    std::printf("level command\ntournament time control\n");
+    std::printf("%s\n", line);
+    maxdepth = 32;
+    max_time = clamp_budget(static_cast<long long>(max_time) * 100);
+}
+
+// A thirtieth of the engine's remaining clock, given in centiseconds.
+void cmd_time(const char* line) {
+    std::sscanf(line, "%*s %d", &max_time);
+    std::printf("%s", line);
+    maxdepth = 32;
+    max_time = clamp_budget(static_cast<long long>(max_time) * 100 / 300);
+}
+
+void cmd_otim(const char* line) {
+    if (std::strcmp(line, "otim") == 0 && xboard_mode == 1) std::printf("\n");
+}
+
+void cmd_easy(const char* line) {
+    if (std::strcmp(line, "easy") == 0 && xboard_mode) std::printf("easy (ponder off)\n");
+}
+
+void cmd_computer(const char*) {}
+void cmd_dot(const char*) {}
+void cmd_post(const char*) {}
+void cmd_nopost(const char*) {}
+void cmd_hard(const char*) {}
+void cmd_movenow(const char*) {}
+void cmd_random(const char*) {}
+
+void computer_turn() {
+    // 1. The book, while it lasts (the lookup writes the out-of-book notice once).
+    Move m = choose_book_move();
+
+    // 2. Otherwise give the book up and search with fresh tables.
+    if (m == NO_MOVE) {
+        booksize = 0;
+        tt_clear();
+        std::memset(history, 0, sizeof history);
+        m = root_search(maxdepth);
+    }
+
+    // 3. Game over: no move, or the ply limit.
+    if (m == NO_MOVE || ply > 999) {
+        std::printf("game over: ");
+        compute_attacks();
+        if (m == NO_MOVE && in_check()) {
+            std::printf((ply & 1) ? "1-0\n" : "0-1\n");
+            std::printf("computer mates\n");
+        } else {
+            std::printf("1/2-1/2\n");
+        }
+        computer[0] = computer[1] = 0;
+        return;
+    }
+
+    // 4. Announce the move.
+    std::printf("%d. ... ", ply / 2 + 1);
+    print_move_coordinate(m);
+    std::printf("\n");
+
+    // 5. Judge the position before the move.
+    adjudicate_position();
+
+    // 6. Play it.
+    make_move(m);
+    refresh_position_key();
+    if (xboard_mode == 0) print_board();
+}
+
+}  // namespace zarn

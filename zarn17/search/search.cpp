@@ -1,0 +1,328 @@
+// Quiescence, alpha-beta and root search.
+#include "zarn17/search/search.h"
+
+#include <cstdio>
+#include <sys/time.h>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/moves.h"
+#include "zarn17/frontend/adjudicate.h"
+#include "zarn17/search/eval.h"
+#include "zarn17/search/tt.h"
+
+namespace zarn {
+
+uint64_t nodes;
+int32_t stop_time;
+int stop_search;
+int16_t pv_array[PV_SIZE];
+int pv;
+
+int maxdepth = 32;
+int max_time = 33554432;
+int lastscore;
+int scorebest;
+
+int32_t get_ms() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    // Unsigned arithmetic wraps instead of overflowing; the result is read modulo 2^32.
+    return static_cast<int32_t>(static_cast<uint32_t>(tv.tv_sec) * 1000u +
+                                static_cast<uint32_t>(tv.tv_usec / 1000));
+}
+
+// The difference of two clock readings stays right when the count wraps.
+void checkup() {
+    if (static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(stop_time)) >= 0)
+        stop_search = 1;
+}
+
+namespace {
+
+// Every node counts itself and polls the clock every 1024 nodes.
+inline void count_node() {
+    if ((++nodes & 1023) == 0) checkup();
+}
+
+}  // namespace
+
+// Capture search: stand pat on the static score, then try the captures that keep material.
+int qsearch(int alpha, int beta) {
+    count_node();
+    refresh_position_key();
+
+    int best = evaluate();
+    if (best >= beta) return best;
+    if (best > alpha) alpha = best;
+
+    int mark = move_sp;
+    generate_moves(QUIESCENCE_CAPS);
+    sort_moves(mark, move_sp);
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        make_move(m);
+        compute_attacks();
+        if (mover_in_check()) {
+            take_back_move();
+            continue;
+        }
+        int v = -qsearch(-beta, -alpha);
+        take_back_move();
+        if (stop_search) {
+            move_sp = mark;
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    move_sp = mark;
+                    return best;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// Fail-soft alpha-beta in negamax form.
+int search(int depth, int alpha, int beta) {
+    const int alpha0 = alpha, beta0 = beta;
+
+    // 1. Count the node.
+    count_node();
+
+    // 2. Offer a draw after a long run without captures; the offer returns a draw score.
+    if (moveswithoutcapture > 159) {
+        std::printf("%d moves have been played without a\n", moveswithoutcapture);
+        std::printf("capture - draw offered\n");
+        std::printf("offer draw\n");
+        moveswithoutcapture -= 40;
+        return 0;
+    }
+
+    // 3. A node with a real window starts a new principal variation.
+    if (beta - 1 > alpha) pv = 0;
+
+    // 4. The position key.
+    refresh_position_key();
+    const Key key = hash_stack[ply];
+
+    // 5. Third occurrence of the position since the last capture or pawn move: a draw.
+    int repeats = 0;
+    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
+        if (hash_stack[i] == key && ++repeats == 2) return 0;
+
+    // 6. Transposition table.
+    int tt_score;
+    Move hint;
+    if (tt_probe(key, depth, &alpha, &beta, &tt_score, &hint)) return tt_score;
+
+    // 7. The hint's from-to pair sorts above every other move.
+    history[hint] |= 0xC000;
+
+    // 8. Check extension, bounded by the game ply and the remaining depth.
+    const int checkers = enemy->attack[friend_->king];
+    if (checkers > 0 && ply <= maxdepth && 2 * depth >= ply) depth++;
+
+    // 9. Generate, then drop the hint mark again.
+    int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    history[hint] &= 0x3FFF;
+
+    // 10. Best prescore first.
+    sort_moves(mark, move_sp);
+
+    // 11. The move loop.
+    int best = -INFINITE_SCORE;
+    Move best_move = NO_MOVE;
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        make_move(m);
+        compute_attacks();
+        if (mover_in_check()) {
+            take_back_move();
+            continue;
+        }
+        int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
+        int v = child_depth <= 0 ? -qsearch(-beta, -alpha) : -search(child_depth, -beta, -alpha);
+        if (v <= LOSING_MATE_BOUND) v++;  // a mate further away is less bad
+        take_back_move();
+        if (stop_search) {
+            move_sp = mark;
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            best_move = m;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    move_sp = mark;
+                    break;
+                }
+            }
+        }
+    }
+
+    // 12. No legal move: mate or stalemate.
+    if (best == -INFINITE_SCORE) best = checkers > 0 ? -MATE_SCORE : 0;
+
+    // 13. History, kept below 512 by dividing every counter by 16.
+    if ((history[history_index(best_move)] += depth * depth) > 511)
+        for (HistoryValue& h : history) h >>= 4;
+
+    // 14. Remember the result.
+    tt_store(key, depth, best_move, best, alpha0, beta0);
+
+    // 15. Extend the principal variation from a node with a real window.
+    if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+
+    return best;
+}
+
+namespace {
+
+// The thinking line: depth, score, time, nodes, then the principal variation with its moves
+// alternately in coordinate form and in SAN, each made so the next prints in its position.
+void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
+    std::printf("%d %+1.2f %0.f %i ", depth, score / 100.0, static_cast<double>(elapsed),
+                static_cast<int>(static_cast<uint32_t>(nodes)));
+    if (pv > 0) {
+        bool coordinate = true;
+        // A 0 stands below a mated node: nothing under it is part of the line.
+        for (int i = pv - 1; i >= 0 && pv_array[i] != NO_MOVE; i--) {
+            Move m = pv_array[i];
+            if (coordinate)
+                print_move_coordinate(m);
+            else
+                print_move_algebraic(m);
+            std::printf(" ");
+            coordinate = !coordinate;
+            make_move(m);
+        }
+        while (ply > root_ply) take_back_move();
+    } else {
+        print_move_coordinate(chosen);
+        std::printf(" ");
+    }
+    std::printf("\n");
+}
+
+// Root moves that cost more nodes get smaller keys, so they sort later and come out earlier.
+uint16_t node_count_key(uint64_t n) {
+    uint64_t k = 0;
+    while (n >= 2048) {
+        n >>= 1;
+        k += 2048;
+    }
+    return static_cast<uint16_t>(~(k + n));
+}
+
+}  // namespace
+
+Move root_search(int depth) {
+    // Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
+    stop_search = 0;
+    const int32_t start = get_ms();
+    nodes = 0;
+    stop_time = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
+    root_ply = ply;
+    compute_attacks();
+    init_piece_square();
+    move_sp = 0;
+    generate_moves(ALL_MOVES);
+    sort_moves(0, move_sp);
+
+    int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+    Move chosen = NO_MOVE;
+
+    // The end game is searched deeper, the more so the fewer men are left.
+    int limit = depth > 0 ? depth : 1;
+    if (PHASE == 40) {
+        limit++;
+        if (piececount <= 20) limit++;
+        if (piececount <= 15) limit++;
+    }
+
+    for (int d = 1; d <= limit; d++) {
+        int best_d = INT32_MIN;
+        uint64_t mark = nodes;
+        bool completed_any = false;
+        int i = 0;
+        while (i < move_sp) {
+            // 2.1 Play the move; drop it from the list for good if it is illegal.
+            Move m = move_stack[i].move;
+            make_move(m);
+            compute_attacks();
+            if (mover_in_check()) {
+                take_back_move();
+                move_stack[i] = move_stack[--move_sp];
+                continue;
+            }
+            // 2.2 The first iteration looks at captures only.
+            int v;
+            if (d == 1) {
+                pv = 0;
+                v = -qsearch(-beta, -alpha);
+            } else {
+                v = -search(d - 1, -beta, -alpha);
+            }
+            // 2.3 A move interrupted by the clock counts for nothing.
+            take_back_move();
+            if (stop_search) {
+                if (chosen == NO_MOVE) chosen = m;  // never leave the game without a move
+                break;
+            }
+            // 2.4 Outside the window: search the same move again with the window open.
+            if (v >= beta || (v <= alpha && i == 0)) {
+                alpha = -INFINITE_SCORE;
+                beta = INFINITE_SCORE;
+                continue;
+            }
+            // 2.5 Remember what the move cost, for the order of the next iteration.
+            move_stack[i].prescore = node_count_key(nodes - mark);
+            mark = nodes;
+            completed_any = true;
+            // 2.6 A new best move goes first; the rest get a null window.
+            if (v > best_d) {
+                chosen = m;
+                best_d = v;
+                alpha = v;
+                beta = v + 1;
+                MoveEntry first = move_stack[0];
+                move_stack[0] = move_stack[i];
+                move_stack[i] = first;
+                if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+            }
+            i++;
+        }
+
+        // 3. A single legal move is played without more thought.
+        if (move_sp <= 1) break;
+
+        // 4. Results, and the end of a search whose time ran out.
+        const int32_t elapsed =
+            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(start));
+        if (completed_any) lastscore = best_d;
+        if (stop_search) break;
+
+        // 5. The thinking line.
+        print_thinking_line(d, best_d, elapsed, chosen);
+        scorebest = best_d;
+
+        // 6. The best move stays first; the most expensive of the others follow.
+        sort_moves(1, move_sp);
+
+        // 7. Aspiration window around this iteration's score.
+        alpha = best_d - 33;
+        beta = best_d + 33;
+    }
+    move_sp = 0;
+    return chosen;
+}
+
+}  // namespace zarn

@@ -1,0 +1,38 @@
+// The search of zarn17: iterative deepening at the root, fail-soft alpha-beta below it with
+// the transposition table, history ordering and a check extension, and a capture search
+// at the leaves. Owns the node count, the clock limits, the principal-variation store and
+// the results that the front end reads (lastscore, scorebest).
+#pragma once
+#include <cstdint>
+
+#include "core/position.h"
+
+namespace zarn {
+
+inline constexpr int INFINITE_SCORE = 32000;
+inline constexpr int MATE_SCORE = 30000;
+inline constexpr int LOSING_MATE_BOUND = -29001;
+inline constexpr int PV_SIZE = 256;
+
+extern uint64_t nodes;
+extern int32_t stop_time;
+extern int stop_search;
+extern int16_t pv_array[PV_SIZE];
+extern int pv;  // index of the next free place in pv_array
+
+extern int maxdepth;  // plies
+extern int max_time;  // milliseconds per search
+extern int lastscore;
+extern int scorebest;
+
+// Wall-clock milliseconds; only differences within one search are used, so wrapping is fine.
+int32_t get_ms();
+void checkup();
+
+int qsearch(int alpha, int beta);
+int search(int depth, int alpha, int beta);
+// Chooses a move for the side to move, or 0 when it has none; writes a thinking line per
+// completed iteration.
+Move root_search(int depth);
+
+}  // namespace zarn

@@ -1,0 +1,37 @@
+// Transposition table probe and store.
+#include "zarn17/search/tt.h"
+
+#include <cstring>
+
+namespace zarn {
+
+TTEntry tt_table[TT_ENTRIES];
+
+bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint) {
+    const TTEntry& e = tt_table[tt_index(key)];
+    *hint = NO_MOVE;
+    if (e.lock != static_cast<uint16_t>(key)) return false;
+    if (e.depth >= depth) {
+        if (e.bound >= 0 && e.score > *alpha) *alpha = e.score;
+        if (e.bound <= 0 && e.score < *beta) *beta = e.score;
+        if (*alpha >= *beta) {
+            *score = e.score;
+            return true;
+        }
+    }
+    *hint = e.move & 0xFFF;
+    return false;
+}
+
+void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0) {
+    TTEntry& e = tt_table[tt_index(key)];
+    e.lock = static_cast<uint16_t>(key);
+    e.move = static_cast<int16_t>(best_move);
+    e.score = best;
+    e.depth = static_cast<int8_t>(depth);
+    e.bound = static_cast<int8_t>((alpha0 < best) - (best < beta0));
+}
+
+void tt_clear() { std::memset(tt_table, 0, sizeof tt_table); }
+
+}  // namespace zarn

@@ -1,0 +1,33 @@
+// The transposition table of zarn17: 500,000 always-replace entries in memory of its own
+// (the opening book has a table of its own, so a search never overwrites a loaded book).
+// Used by search only; the front end clears it before each search for a computer move.
+#pragma once
+#include <cstdint>
+
+#include "core/position.h"
+
+namespace zarn {
+
+inline constexpr int TT_ENTRIES = 500000;
+
+// Fields as narrow as the values they hold: a 16-bit lock, the 16-bit move, the 32-bit score.
+struct TTEntry {
+    uint16_t lock;  // bits 0-15 of the key
+    int16_t move;
+    int32_t score;
+    int8_t bound;  // -1 upper bound, 0 exact, +1 lower bound
+    int8_t depth;
+};
+
+extern TTEntry tt_table[TT_ENTRIES];
+
+inline uint32_t tt_index(Key key) { return static_cast<uint32_t>(key >> 16) % TT_ENTRIES; }
+
+// Narrows the window with a deep enough entry; returns true with *score set on a cut-off.
+// *hint receives the stored move's from-to pair on any hit, else 0.
+bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint);
+// Overwrites the key's entry with a node's result, searched with the window alpha0, beta0.
+void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0);
+void tt_clear();
+
+}  // namespace zarn
