@@ -9,23 +9,61 @@ SideRecord white;
 SideRecord black;
 SideRecord* friend_ = &white;
 SideRecord* enemy = &black;
+Key attacks_key;
 
 namespace {
 
+// Precomputed target squares: step pieces list their targets, sliders their rays out to the
+// edge, so the attack pass walks plain lists.
+struct Targets {
+    uint8_t count[64];
+    uint8_t square[64][8];
+};
+struct Rays {
+    uint8_t length[64][8];  // by direction bit number
+    uint8_t square[64][8][7];
+};
+
+constexpr Targets make_targets(const int8_t* steps, const uint8_t* dirs) {
+    Targets t{};
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 8; k++)
+            if (dirs[s] & (1 << k))
+                t.square[s][t.count[s]++] = static_cast<uint8_t>(s + steps[1 << k]);
+    return t;
+}
+
+constexpr Rays make_rays() {
+    Rays r{};
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 8; k++) {
+            int d = 1 << k, t = s, n = 0;
+            while (king_dirs[t] & d) {
+                t += king_step[d];
+                r.square[s][k][n++] = static_cast<uint8_t>(t);
+            }
+            r.length[s][k] = static_cast<uint8_t>(n);
+        }
+    return r;
+}
+
+constexpr Targets king_targets = make_targets(king_step, king_dirs);
+constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
+constexpr Rays rays = make_rays();
+
 inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
     for (; dirs; dirs &= dirs - 1) {
-        unsigned d = dirs & -dirs;
-        int step = king_step[d];
-        Square t = s;
-        do {
-            t += step;
-            side.attack[t]++;
-        } while (board[t] == EMPTY && (king_dirs[t] & d));
+        int k = __builtin_ctz(dirs);
+        const uint8_t* ray = rays.square[s][k];
+        for (int i = 0, n = rays.length[s][k]; i < n; i++) {
+            side.attack[ray[i]]++;
+            if (board[ray[i]] != EMPTY) break;
+        }
     }
 }
 
-inline void add_step_attacks(SideRecord& side, Square s, unsigned dirs, const int8_t* steps) {
-    for (; dirs; dirs &= dirs - 1) side.attack[s + steps[dirs & -dirs]]++;
+inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets) {
+    for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]]++;
 }
 
 }  // namespace
@@ -40,16 +78,16 @@ void compute_attacks() {
         friend_ = &black;
         enemy = &white;
     }
-    for (Square s = 0; s < 64; s++) {
-        Piece p = board[s];
-        if (p == EMPTY) continue;
+    Key key = 0;
+    for_each_piece([&key](Square s, Piece p) {
+        key ^= zobrist[p - 1][s];
         SideRecord& side = p <= W_PAWN ? white : black;
         int file = file_of(s);
         switch (p) {
             case W_KING:
             case B_KING:
                 side.king = s;
-                add_step_attacks(side, s, king_dirs[s], king_step);
+                add_step_attacks(side, s, king_targets);
                 break;
             case W_QUEEN:
             case B_QUEEN:
@@ -65,7 +103,7 @@ void compute_attacks() {
                 break;
             case W_KNIGHT:
             case B_KNIGHT:
-                add_step_attacks(side, s, knight_dirs[s], knight_jump);
+                add_step_attacks(side, s, knight_targets);
                 break;
             case W_PAWN:
                 side.pawns[file + 1]++;
@@ -82,7 +120,8 @@ void compute_attacks() {
             default:
                 break;
         }
-    }
+    });
+    attacks_key = key;
 }
 
 }  // namespace zarn

@@ -21,7 +21,16 @@ extern SideRecord* friend_;
 extern SideRecord* enemy;
 
 // Rebuilds both side records from scratch and points friend_/enemy by the side to move.
+// The same pass also yields the placement key, kept in attacks_key.
 void compute_attacks();
+extern Key attacks_key;
+
+// refresh_position_key for a board that compute_attacks has just seen: the search's nodes
+// are always entered that way, so they need not walk the board a second time.
+inline void refresh_position_key_after_attacks() {
+    hash = attacks_key;
+    hash_stack[ply] = attacks_key ^ static_cast<Key>((ply & 1) == 0);
+}
 
 // The side to move is in check.
 inline bool in_check() { return enemy->attack[friend_->king] != 0; }

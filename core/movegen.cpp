@@ -159,9 +159,8 @@ void gen_en_passant(bool white_to_move) {
 void generate_moves(uint16_t min_prescore) {
     caps = min_prescore;
     bool white_to_move = (ply & 1) == 0;
-    for (Square s = 0; s < 64; s++) {
-        Piece p = board[s];
-        if (p == EMPTY || is_white_piece(p) != white_to_move) continue;
+    for_each_piece([white_to_move](Square s, Piece p) {
+        if (is_white_piece(p) != white_to_move) return;
         switch (p) {
             case W_KING:
             case B_KING:
@@ -196,7 +195,7 @@ void generate_moves(uint16_t min_prescore) {
             default:
                 break;
         }
-    }
+    });
     gen_castling(white_to_move);
     gen_en_passant(white_to_move);
 }
@@ -212,10 +211,7 @@ int cmp_move(const void* a, const void* b) {
 // Lists are short and their order is total, so an insertion sort on one packed key gives
 // exactly the order qsort with cmp_move gives, without the indirect calls.
 void sort_moves(int first, int last) {
-    auto key = [](const MoveEntry& e) {
-        return (static_cast<uint32_t>(e.prescore) << 16) |
-               static_cast<uint16_t>(e.move + 0x8000);
-    };
+    auto key = order_key;
     for (int i = first + 1; i < last; i++) {
         MoveEntry e = move_stack[i];
         uint32_t k = key(e);

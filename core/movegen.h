@@ -28,4 +28,28 @@ int cmp_move(const void* a, const void* b);
 // Sorts move_stack[first, last) in the order of cmp_move.
 void sort_moves(int first, int last);
 
+// The cmp_move order as one unsigned number: prescore above, move (sign bit flipped) below.
+inline uint32_t order_key(const MoveEntry& e) {
+    return (static_cast<uint32_t>(e.prescore) << 16) | static_cast<uint16_t>(e.move ^ 0x8000);
+}
+
+// Takes the entry that comes last in cmp_move order off the list above mark. Taking moves
+// this way yields exactly the order of sorting and popping, but a cut-off after the first
+// few moves leaves the rest unsorted, which saves most of the work.
+inline Move take_best_move(int mark) {
+    int top = move_sp - 1, best = top;
+    uint32_t best_key = order_key(move_stack[top]);
+    for (int i = top - 1; i >= mark; i--) {
+        uint32_t k = order_key(move_stack[i]);
+        if (k > best_key) {
+            best_key = k;
+            best = i;
+        }
+    }
+    Move m = move_stack[best].move;
+    move_stack[best] = move_stack[top];
+    move_sp = top;
+    return m;
+}
+
 }  // namespace zarn

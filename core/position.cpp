@@ -30,8 +30,7 @@ int moveswithoutcapture;
 // The key is rebuilt from scratch: 64 lookups are cheap next to the attack pass.
 void refresh_position_key() {
     Key h = 0;
-    for (Square s = 0; s < 64; s++)
-        if (board[s] != EMPTY) h ^= zobrist[board[s] - 1][s];
+    for_each_piece([&](Square s, Piece p) { h ^= zobrist[p - 1][s]; });
     hash = h;
     hash_stack[ply] = h ^ static_cast<Key>((ply & 1) == 0);
 }

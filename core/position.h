@@ -3,6 +3,7 @@
 // pseudo-random generators. Owns this state (the move stack lives in movegen.h, the undo
 // stack in makemove.h); needs only edition.h. Every other subsystem reads it directly.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "core/edition.h"
@@ -137,6 +138,23 @@ extern int capture_move;  // the last move was a capture or a pawn move
 extern int promote_move;  // the last move was a promotion
 
 extern int32_t rnd_seed;
+
+// Calls visit(square, piece) for every occupied square in square order. Eight board bytes
+// (one file) are read at a time, so empty stretches cost next to nothing.
+static_assert(std::endian::native == std::endian::little, "for_each_piece reads bytes by address");
+template <class Visit>
+inline void for_each_piece(Visit visit) {
+    for (int file = 0; file < 8; file++) {
+        uint64_t word;
+        __builtin_memcpy(&word, board + file * 8, 8);
+        while (word) {
+            int byte = __builtin_ctzll(word) >> 3;
+            word &= ~(0xFFull << (byte * 8));
+            Square s = file * 8 + byte;
+            visit(s, board[s]);
+        }
+    }
+}
 
 // Recomputes `hash` from the board and stores the key with the side bit in hash_stack[ply].
 void refresh_position_key();

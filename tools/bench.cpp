@@ -1,1 +1,65 @@
-int main() { return 0; }
+// bench17: searches a fixed set of positions to a fixed depth with a fixed seed and prints
+// the total node count (a signature of the search), the time and the nodes per second.
+// Usage: bench17 [DEPTH]   (default 7)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/position.h"
+#include "notation/display.h"
+#include "zarn17/search/search.h"
+#include "zarn17/search/tt.h"
+
+namespace {
+
+const char* const bench_positions[] = {
+    // opening
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+    // middle game
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    // tactics: a mate in one and a knight fork
+    "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -",
+    "r3k3/ppp2ppp/8/3N4/8/8/PPP2PPP/4K3 w - -",
+    // end game
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    "8/5pk1/6p1/8/3R4/6P1/5PK1/1r6 w - -",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zarn;
+    int depth = argc > 1 ? std::atoi(argv[1]) : 7;
+    xboard_mode = 1;
+    init_zobrist();
+    maxdepth = 32;
+    max_time = 33554432;
+
+    // The thinking lines go to /dev/null; only the summary is shown.
+    std::fflush(stdout);
+    int saved_stdout = dup(1);
+    FILE* null_out = std::freopen("/dev/null", "w", stdout);
+    (void)null_out;
+
+    uint64_t total = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (const char* fen : bench_positions) {
+        set_up_position(fen);
+        rnd_seed = 12345;
+        tt_clear();
+        std::memset(history, 0, sizeof history);
+        root_search(depth);
+        total += nodes;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::fflush(stdout);
+    dup2(saved_stdout, 1);
+    std::printf("depth %d nodes %llu time %.3f s nps %.0f\n", depth,
+                static_cast<unsigned long long>(total), seconds, total / seconds);
+    return 0;
+}

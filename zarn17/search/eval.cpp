@@ -86,6 +86,18 @@ constexpr int white_control[64] = {
     1, 1, 1, 1, 2, 2, 2, 2,  //
 };
 
+// Black's weights are White's on the mirrored square.
+struct MirroredTable {
+    int v[64];
+};
+constexpr MirroredTable mirror(const int (&table)[64]) {
+    MirroredTable t{};
+    for (int s = 0; s < 64; s++) t.v[s] = table[s ^ 7];
+    return t;
+}
+constexpr MirroredTable black_control_table = mirror(white_control);
+constexpr auto& black_control = black_control_table.v;
+
 }  // namespace
 
 void init_piece_square() {
@@ -134,9 +146,7 @@ int evaluate() {
     int score = 0;
 
     // 1. Pieces, rook files and pawn structure.
-    for (Square s = 0; s < 64; s++) {
-        Piece p = board[s];
-        if (p == EMPTY) continue;
+    for_each_piece([&](Square s, Piece p) {
         score += piece_square[p - 1][s];
         int f = file_of(s) + 1;
         switch (p) {
@@ -161,15 +171,15 @@ int evaluate() {
             default:
                 break;
         }
-    }
+    });
 
-    // 2. Square control.
+    // 2. Square control, written without branches so the compiler can vectorise it.
+    int control = 0;
     for (Square s = 0; s < 64; s++) {
-        if (white.attack[s] > black.attack[s])
-            score += white_control[s];
-        else if (black.attack[s] > white.attack[s])
-            score -= white_control[s ^ 7];
+        int w = white.attack[s], b = black.attack[s];
+        control += (w > b) * white_control[s] - (b > w) * black_control[s];
     }
+    score += control;
 
     // 3. Noise from the key, so equal moves do not always go the same way.
     uint64_t mixed = static_cast<uint64_t>(hash_stack[ply]) ^

@@ -51,7 +51,7 @@ inline void count_node() {
 // Capture search: stand pat on the static score, then try the captures that keep material.
 int qsearch(int alpha, int beta) {
     count_node();
-    refresh_position_key();
+    refresh_position_key_after_attacks();
 
     int best = evaluate();
     if (best >= beta) return best;
@@ -59,9 +59,8 @@ int qsearch(int alpha, int beta) {
 
     int mark = move_sp;
     generate_moves(QUIESCENCE_CAPS);
-    sort_moves(mark, move_sp);
     while (move_sp > mark) {
-        Move m = move_stack[--move_sp].move;
+        Move m = take_best_move(mark);
         make_move(m);
         compute_attacks();
         if (mover_in_check()) {
@@ -108,7 +107,7 @@ int search(int depth, int alpha, int beta) {
     if (beta - 1 > alpha) pv = 0;
 
     // 4. The position key.
-    refresh_position_key();
+    refresh_position_key_after_attacks();
     const Key key = hash_stack[ply];
 
     // 5. Third occurrence of the position since the last capture or pawn move: a draw.
@@ -133,14 +132,12 @@ int search(int depth, int alpha, int beta) {
     generate_moves(ALL_MOVES);
     history[hint] &= 0x3FFF;
 
-    // 10. Best prescore first.
-    sort_moves(mark, move_sp);
-
+    // 10. Best prescore first (taken in sorted order, one at a time).
     // 11. The move loop.
     int best = -INFINITE_SCORE;
     Move best_move = NO_MOVE;
     while (move_sp > mark) {
-        Move m = move_stack[--move_sp].move;
+        Move m = take_best_move(mark);
         make_move(m);
         compute_attacks();
         if (mover_in_check()) {
