@@ -1,0 +1,262 @@
+// Game control, clock, xboard draw answers and adjudication of zarn17, in-process.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/makemove.h"
+#include "notation/display.h"
+#include "zarn17/frontend/adjudicate.h"
+#include "zarn17/frontend/commands.h"
+#include "zarn17/search/search.h"
+
+using namespace zarn;
+
+namespace {
+
+class Zarn17Frontend : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { init_zobrist(); }
+    void SetUp() override {
+        xboard_mode = 1;
+        maxdepth = 32;
+        max_time = 33554432;
+        PHASE = OPENING;
+        piececount = 32;
+        last_piececount = 0;
+        fiftymoverule = moveswithoutcapture = resigncounter = offerdraw = 0;
+        scorebest = lastscore = 0;
+        total_whitematerial_score = total_blackmaterial_score = 0;
+    }
+    template <class F>
+    static std::string output_of(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    // Sets up a position and the ply that gives the wanted move number and side to move.
+    static void position(const char* fen, int at_ply) {
+        ASSERT_TRUE(set_up_position(fen));
+        ply = at_ply;
+        reset_stacks();
+    }
+};
+
+TEST_F(Zarn17Frontend, ClockCommandsSetTheBudget) {
+    struct Case {
+        const char* line;
+        void (*handler)(const char*);
+        int max_time;
+    } cases[] = {
+        {"st 10", cmd_st, 1000},
+        {"level 40 5 0", cmd_level, 4000},
+        {"time 30000", cmd_time, 10000},
+        {"st 30000000", cmd_st, 2147483647},  // bounded instead of overflowing
+        {"st -5", cmd_st, 0},
+    };
+    for (const Case& c : cases) {
+        maxdepth = 5;
+        output_of([&] { c.handler(c.line); });
+        EXPECT_EQ(max_time, c.max_time) << c.line;
+        EXPECT_EQ(maxdepth, 32) << c.line;
+    }
+    // Without a number the old value goes through the command's arithmetic.
+    max_time = 33554432;
+    output_of([] { cmd_time("time"); });
+    EXPECT_EQ(max_time, 33554432LL * 100 / 300);
+    max_time = 1000;
+    output_of([] { cmd_st("st"); });
+    EXPECT_EQ(max_time, 100000);
+}
+
+TEST_F(Zarn17Frontend, DrawAnswers) {
+    const std::string joke =
+        "draw offer declined!\nYou must be joking :)\nYour arse is grass my friend!\n";
+    const std::string accept = "1/2-1/2 {Draw by mutual agreement}\n";
+    struct Case {
+        int move_number, lastscore, offer, own, other;
+        std::string answer;
+    } cases[] = {
+        {10, 500, 0, 0, 0, joke},
+        {10, 400, 0, 0, 0, joke},
+        {10, 399, 0, 0, 0, "draw offer declined!\nclutching at straws?\n"},
+        {10, 200, 0, 0, 0, "draw offer declined!\nclutching at straws?\n"},
+        {40, -3000, 0, 0, 0, ""},
+        {41, -3000, 0, 0, 0, accept},
+        {41, -2400, 0, 0, 0, accept},
+        {10, 0, 1, 0, 0, ""},
+        {41, 500, 1, 0, 0, accept},
+        {10, 0, 0, 30, 20, joke},
+        {10, 199, 0, 20, 20, "no thanks, I'll play on\n"},
+        {41, -2399, 0, 20, 30, accept},
+    };
+    for (const Case& c : cases) {
+        for (int black_to_move : {0, 1}) {
+            ply = (c.move_number - 1) * 2 + black_to_move;
+            lastscore = c.lastscore;
+            offerdraw = c.offer;
+            (black_to_move ? total_blackmaterial_score : total_whitematerial_score) = c.own;
+            (black_to_move ? total_whitematerial_score : total_blackmaterial_score) = c.other;
+            EXPECT_EQ(output_of([] { cmd_draw("draw"); }), c.answer)
+                << c.move_number << " " << c.lastscore;
+        }
+    }
+    EXPECT_EQ(output_of([] { cmd_draw("draw now"); }), "");
+}
+
+TEST_F(Zarn17Frontend, GoUndoAndSidesSetTheComputer) {
+    ASSERT_TRUE(set_up_position(INITIAL_FEN));
+    cmd_both("both");
+    EXPECT_EQ(computer[0], 1);
+    EXPECT_EQ(computer[1], 1);
+    cmd_force("force");
+    EXPECT_EQ(computer[0] + computer[1], 0);
+    cmd_go("go");
+    EXPECT_EQ(computer[0], 1);
+    EXPECT_EQ(computer[1], 0);
+    cmd_default("e4");
+    cmd_undo("undo");
+    EXPECT_EQ(computer[0] + computer[1], 0);
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(output_of([] { cmd_undo("undo"); }), "cannot undo move\n");
+}
+
+TEST_F(Zarn17Frontend, FullGameRecordRefusesHandMoves) {
+    // Shuffle knights until the record is full; the refused move leaves the game intact.
+    ASSERT_TRUE(set_up_position(INITIAL_FEN));
+    const char* shuffle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    int i = 0;
+    while (!game_record_full()) output_of([&] { cmd_default(shuffle[i++ % 4]); });
+    const int full_ply = ply, full_undo = undo_sp;
+    uint8_t before[BOARD_SIZE];
+    std::memcpy(before, board, sizeof before);
+    EXPECT_EQ(output_of([&] { cmd_default(shuffle[i % 4]); }),
+              std::string("game record full: move not played: ") + shuffle[i % 4] + "\n");
+    EXPECT_EQ(ply, full_ply);
+    EXPECT_EQ(undo_sp, full_undo);
+    EXPECT_EQ(std::memcmp(before, board, sizeof before), 0);
+    EXPECT_LT(ply + SEARCH_RESERVE_PLIES, HASH_STACK_SIZE + 1);
+}
+
+// --- adjudication ---
+
+struct AdjudicationCase {
+    const char* name;
+    const char* fen;
+    int ply, phase, last_count, fifty, resign, scorebest;
+    std::string output;
+    int offerdraw_after, phase_after;
+};
+
+class Adjudication : public Zarn17Frontend,
+                     public ::testing::WithParamInterface<AdjudicationCase> {};
+
+TEST_P(Adjudication, MessagesAndCounters) {
+    const AdjudicationCase& c = GetParam();
+    position(c.fen, c.ply);
+    PHASE = c.phase;
+    piececount = c.last_count;
+    fiftymoverule = moveswithoutcapture = c.fifty;
+    resigncounter = c.resign;
+    scorebest = c.scorebest;
+    offerdraw = 7;  // shows whether the step touched it
+    EXPECT_EQ(output_of([] { adjudicate_position(); }), c.output);
+    EXPECT_EQ(offerdraw, c.offerdraw_after);
+    EXPECT_EQ(PHASE, c.phase_after);
+}
+
+const std::string end_game = "phase = end game\n";
+const char* const queens = "3qk3/3p4/8/8/8/8/3P4/3QK3 w - -";  // end game by material
+
+INSTANTIATE_TEST_SUITE_P(
+    Zarn17, Adjudication,
+    ::testing::Values(
+        AdjudicationCase{"bishop_alone", "4k3/8/8/8/8/8/8/2B1K3 w - -", 40, 30, 3, 0, 0, 0,
+                         "game is a draw by insufficient material to mate\n\n", 7, 30},
+        AdjudicationCase{"knight_against_bishop", "2b1k3/8/8/8/8/8/8/1N2K3 w - -", 40, 30, 4, 0, 0,
+                         0, "game is a draw by insufficient material to mate\n\n", 7, 30},
+        AdjudicationCase{"two_knights_against_bishop", "2b1k3/8/8/8/8/8/8/1N2KN2 w - -", 40, 30, 5,
+                         0, 0, 0, "game is a draw by insufficient material to mate\n\n", 7, 30},
+        AdjudicationCase{"two_knights", "4k3/8/8/8/8/8/8/1N2KN2 w - -", 40, 30, 4, 0, 0, 0,
+                         end_game + "\n", 0, 40},
+        AdjudicationCase{"rook_against_rook", "r3k3/8/8/8/8/8/8/R3K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"bishop_against_pawn", "4k3/p7/8/8/8/8/8/2B1K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"pawn_against_bishop", "2b1k3/8/8/8/8/8/P7/4K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"rook_against_knight", "1n2k3/8/8/8/8/8/8/R3K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"knight_against_rook", "r3k3/8/8/8/8/8/8/1N2K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"bishop_against_rook", "r3k3/8/8/8/8/8/8/2B1K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"rook_against_bishop", "2b1k3/8/8/8/8/8/8/R3K3 w - -", 40, 40, 4, 0, 0, 0,
+                         "offer draw\n" + end_game + "\n", 1, 40},
+        AdjudicationCase{"queen_against_rook", "r3k3/8/8/8/8/8/8/3QK3 w - -", 40, 40, 4, 0, 0, 0,
+                         end_game + "\n", 0, 40},
+        AdjudicationCase{"opening_at_move_7", INITIAL_FEN, 12, 7, 32, 0, 0, 0,
+                         "phase = opening game\n\n", 0, 7},
+        AdjudicationCase{"middle_game_at_move_8", INITIAL_FEN, 14, 7, 32, 0, 0, 0,
+                         "phase = middle game\n\n", 0, 30},
+        AdjudicationCase{"fifteen_quiet_moves", queens, 40, 40, 6, 14, 0, 0,
+                         end_game + "15 consecutive moves played so far\n"
+                                    "without capture or pawn push\n\n",
+                         0, 40},
+        AdjudicationCase{"fifteen_quiet_moves_no_pawns", "3qk3/8/8/8/8/8/8/3QK3 w - -", 40, 40,
+                         4, 14, 0, 0,
+                         end_game + "15 consecutive moves played so far\nwithout capture\n\n", 0,
+                         40},
+        AdjudicationCase{"capture_resets_the_count", queens, 40, 40, 7, 40, 0, 0, end_game + "\n",
+                         0, 40},
+        AdjudicationCase{"fifty_moves_white_to_move", queens, 40, 40, 6, 50, 0, 0,
+                         end_game +
+                             "51 consecutive moves played so far\nwithout capture or pawn push\n"
+                             "zarn adjudicates\n\nno capture or pawn push for\n\n"
+                             "50 consecutive moves by both sides\n"
+                             "game is a draw by the fifty-move rule\n\n",
+                         0, 40},
+        AdjudicationCase{"fifty_moves_black_to_move", queens, 41, 40, 6, 50, 0, 0,
+                         end_game +
+                             "51 consecutive moves played so far\nwithout capture or pawn push\n\n",
+                         0, 40},
+        AdjudicationCase{"first_losing_move", queens, 40, 40, 0, 0, 0, -1500,
+                         end_game + "ZARN thinking about resigning\n\n", 0, 40},
+        AdjudicationCase{"third_losing_move", queens, 40, 40, 0, 0, 2, -1500,
+                         end_game + "ZARN thinking about resigning\nZARN resigns\nresign\n\n", 0,
+                         40},
+        AdjudicationCase{"fourth_losing_move", queens, 40, 40, 0, 0, 3, -3000,
+                         end_game + "ZARN thinking about resigning\n\n", 0, 40},
+        AdjudicationCase{"move_159", queens, 316, 40, 0, 0, 0, 0, end_game + "\n", 0, 40},
+        AdjudicationCase{"move_160", queens, 318, 40, 0, 0, 0, 0, end_game + "offer draw\n\n", 1,
+                         40},
+        AdjudicationCase{"move_300", queens, 598, 40, 0, 0, 0, 0,
+                         end_game + "offer draw\nmove limit for draw reached\n"
+                                    "300 moves max - zarn internal limit\n"
+                                    "1/2-1/2 {Draw forced by zarn}\n\n",
+                         1, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Zarn17Frontend, ABetterScoreRestartsTheResignationCount) {
+    position("3qk3/3p4/8/8/8/8/3P4/3QK3 w - -", 40);
+    PHASE = END_GAME;
+    for (int score : {-1500, -1500, 0, -1500, -1500}) {
+        scorebest = score;
+        std::string out = output_of([] { adjudicate_position(); });
+        EXPECT_EQ(out.find("ZARN resigns"), std::string::npos);
+    }
+    EXPECT_EQ(resigncounter, 2);
+}
+
+TEST_F(Zarn17Frontend, CountsTheMaterial) {
+    position(INITIAL_FEN, 0);
+    output_of([] { adjudicate_position(); });
+    EXPECT_EQ(piececount, 32);
+    EXPECT_EQ(last_piececount, 32);
+    EXPECT_EQ(total_whitematerial_score, 39);
+    EXPECT_EQ(total_blackmaterial_score, 39);
+    EXPECT_EQ(white_bishopcount, 2);
+    EXPECT_EQ(total_pawncount, 16);
+}
+
+}  // namespace
