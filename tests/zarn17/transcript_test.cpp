@@ -2,6 +2,8 @@
 // and what it writes must equal transcripts/NAME.out exactly, with exit status 0.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -27,5 +29,67 @@ INSTANTIATE_TEST_SUITE_P(Zarn17, Transcript,
                          ::testing::Values("quit", "quit_with_words", "end_of_input", "help",
                                            "unknown_words", "long_line", "crlf", "fen", "moves",
                                            "ls", "xboard", "game_control", "game_over"));
+
+}  // namespace
+
+namespace {
+
+// Searches mix in a clock-seeded term, so these runs check the shape of what is written.
+const std::regex thinking_line(R"((\d+) [+-]\d+\.\d\d \d+ -?\d+ (\S+ )+)");
+
+TEST(Zarn17Play, GoFromTheInitialPositionAnnouncesMoveOne) {
+    auto run = zarn_test::run_program(zarn17, "sd 3\ngo\nquit\n", zarn_test::make_temp_dir());
+    EXPECT_EQ(run.status, 0);
+    const std::string& out = run.output;
+    size_t notice = out.find("\nout of book\n");
+    ASSERT_NE(notice, std::string::npos) << out;
+    std::istringstream lines(out.substr(notice + 13));
+    std::string line;
+    for (int depth = 1; depth <= 3; depth++) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, thinking_line)) << line;
+        EXPECT_EQ(std::stoi(m[1]), depth);
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(1\. \.\.\. [a-h][1-8][a-h][1-8])"))) << line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "phase = opening game");
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "8  r n b q k b n r");
+    EXPECT_NE(out.find("1. Black to move. KQkq \nzarn> "), std::string::npos);
+}
+
+TEST(Zarn17Play, BothPlaysToTheEndOfTheGame) {
+    auto run = zarn_test::run_program(zarn17, "sd 1\nboth\nquit\n", zarn_test::make_temp_dir());
+    EXPECT_EQ(run.status, 0);
+    const std::string& out = run.output;
+    size_t over = out.find("game over: ");
+    ASSERT_NE(over, std::string::npos);
+    std::string result = out.substr(over + 11, out.find('\n', over) - over - 11);
+    EXPECT_TRUE(result == "1-0" || result == "0-1" || result == "1/2-1/2") << result;
+    // Moves are announced for both sides in turn, White's first.
+    EXPECT_NE(out.find("\n1. ... "), std::string::npos);
+    EXPECT_NE(out.find("\n1. ... ", out.find("\n1. ... ") + 1), std::string::npos);
+    // The game ends with a mate or a draw, at the latest after 1000 plies.
+    EXPECT_EQ(out.find("\n501. ... "), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 6), "zarn> ");
+}
+
+TEST(Zarn17Play, ReadErrorsThatKeepComingEndTheInput) {
+    // Standard input is a directory: every read fails.
+    std::string command = "cd /tmp && '" + zarn17 + "' < /tmp";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(out.find("zarn> error: Is a directory\n"), std::string::npos) << out;
+}
 
 }  // namespace
