@@ -10,12 +10,16 @@ namespace {
 constexpr int MAX_CONSECUTIVE_ERRORS = 5;
 }
 
-int readline(char* buffer, int size, FILE* stream) {
+int readline(char* buffer, int size, FILE* stream, bool* cut) {
     int count = 0;
     int errors = 0;
     bool pending_cr = false;  // a carriage return is kept only when no newline follows it
+    if (cut) *cut = false;
     auto keep = [&](char c) {
-        if (count < size - 1) buffer[count++] = c;
+        if (count < size - 1)
+            buffer[count++] = c;
+        else if (cut)
+            *cut = true;
     };
     for (;;) {
         errno = 0;

@@ -7,7 +7,8 @@ namespace zarn {
 // Reads one line into buffer, keeping at most size - 1 characters (the rest of an overlong
 // line is dropped) and dropping a carriage return just before the newline. Returns the count
 // kept, or -1 at the end of input. A read error is reported and reading goes on, but errors
-// that keep coming count as the end of input.
-int readline(char* buffer, int size, FILE* stream);
+// that keep coming count as the end of input. *cut, when given, tells whether the line was
+// longer than the buffer.
+int readline(char* buffer, int size, FILE* stream, bool* cut = nullptr);
 
 }  // namespace zarn

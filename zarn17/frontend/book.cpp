@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/makemove.h"
 #include "notation/moves.h"
@@ -52,7 +53,13 @@ void read_book_file(const char* path) {
         return;
     }
     char line[128];
-    while (readline(line, sizeof line, file) >= 0) {
+    bool cut;
+    while (readline(line, sizeof line, file, &cut) >= 0) {
+        // The last move of a cut line may be a fragment that names another move: drop it.
+        if (cut) {
+            char* last_blank = std::strrchr(line, ' ');
+            *(last_blank ? last_blank : line) = '\0';
+        }
         // Play the line's moves one after another and take them all back at its end.
         int played = 0;
         const char* p = line;

@@ -1,0 +1,175 @@
+// Opening books of zarn17: loading, merging, listing, the weighted choice, and the lines of
+// the shipped books.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/makemove.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+#include "notation/readline.h"
+#include "zarn17/frontend/book.h"
+#include "zarn17/frontend/commands.h"
+
+using namespace zarn;
+
+namespace {
+
+class Zarn17Book : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xboard_mode = 1;
+        init_zobrist();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(set_up_position(INITIAL_FEN));
+        outbookcounter = 1;
+        booksize = 0;
+    }
+    template <class F>
+    static std::string output_of(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    // Writes a book file and loads it; returns what loading wrote.
+    static std::string load(const std::string& text) {
+        const std::string path = testing::TempDir() + "zarn_book_test.bk";
+        std::ofstream(path, std::ios::binary) << text;
+        return output_of([&] { read_book_file(path.c_str()); });
+    }
+    static Move move_of(const char* text) {
+        int used;
+        return parse_move(text, &used);
+    }
+};
+
+TEST_F(Zarn17Book, OneLineGivesOneEntryPerMove) {
+    EXPECT_EQ(load("e4 e5 Nf3\n"), "\n3 moves in \n");
+    EXPECT_EQ(booksize, 3);
+    Move chosen;
+    EXPECT_EQ(output_of([&] { chosen = choose_book_move(); }), "\nopening book move (1)e2e4\n");
+    EXPECT_EQ(chosen, move_of("e2e4"));
+    EXPECT_EQ(ply, 0);  // loading left the position as it was
+    EXPECT_EQ(undo_sp, 0);
+}
+
+TEST_F(Zarn17Book, EqualLinesMergeTheirCounts) {
+    EXPECT_EQ(load("e4 e5\ne4 c5\n"), "\n4 moves in \n");
+    EXPECT_EQ(booksize, 3);  // e2e4 once, with count 2
+    EXPECT_EQ(output_of([] { choose_book_move(); }), "\nopening book move (2)e2e4\n");
+}
+
+TEST_F(Zarn17Book, TextThatIsNoMoveEndsTheLine) {
+    // "1." names no legal move; "2." names four piece moves to rank 2 and is ambiguous.
+    EXPECT_EQ(load("1. e4 e5\ne4 e5 2. Nf3\n\nd4 Ke2 d5\n"),
+              "ambiguous!\n 2. Nf3\n\n3 moves in \n");
+}
+
+TEST_F(Zarn17Book, ListingAndWeightedChoice) {
+    load("e4\nd4\ne4\n");
+    // Entries come in descending move order; each draw of the generator may take the entry
+    // with a chance of count / running sum. From seed 1 the draws are 16807 and 282475249,
+    // which keep e2e4; from seed 1144108930 they are 470211272 and 101027544, which take d2d4.
+    struct Case {
+        int32_t seed;
+        const char* chosen;
+        int32_t seed_after;
+    } cases[] = {{1, "e2e4", 282475249}, {1144108930, "d2d4", 101027544}};
+    for (const Case& c : cases) {
+        rnd_seed = c.seed;
+        Move m;
+        EXPECT_EQ(output_of([&] { m = choose_book_move(); }),
+                  "\nopening book move (2)e2e4, (1)d2d4\n");
+        EXPECT_EQ(m, move_of(c.chosen));
+        EXPECT_EQ(rnd_seed, c.seed_after);
+    }
+    rnd_seed = 1;
+    EXPECT_EQ(output_of([] { cmd_book("book"); }),
+              "2 moves in book\n\nopening book move (2)e2e4, (1)d2d4\ne2e4 selected\n");
+}
+
+TEST_F(Zarn17Book, PositionOutsideTheBook) {
+    load("e4 e5\n");
+    cmd_default("d4");
+    Move m = 1;
+    EXPECT_EQ(output_of([&] { m = choose_book_move(); }), "\n");
+    EXPECT_EQ(m, NO_MOVE);
+}
+
+TEST_F(Zarn17Book, MissingFile) {
+    EXPECT_EQ(output_of([] { read_book_file("/nonexistent/zarn.bk"); }),
+              "\nopening books not present: /nonexistent/zarn.bk\n\nplaying without opening book\n");
+    EXPECT_EQ(booksize, 0);
+}
+
+TEST_F(Zarn17Book, OutOfBookNoticeOncePerRun) {
+    outbookcounter = 0;
+    EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\nout of book\n");
+    EXPECT_EQ(outbookcounter, 1);
+    EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\n");
+}
+
+TEST_F(Zarn17Book, TestCommandLeavesTheBookAlone) {
+    load("e4 e5\nd4 d5\n");
+    const int64_t size = booksize;
+    output_of([] { cmd_test("test 2"); });
+    EXPECT_EQ(booksize, size);
+    EXPECT_EQ(output_of([] { choose_book_move(); }).substr(0, 19), "\nopening book move ");
+}
+
+TEST_F(Zarn17Book, CutLineDropsItsLastFragment) {
+    // O-O-O cut after its first three characters would read as O-O: the fragment goes.
+    std::string line = "Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 e4 e5 Nf3 Nc6 Bc4 Bc5 d3 d6 Be3 Be6 "
+                       "Qd2 Qd7 Nc3 Nf6";
+    line.resize(124, ' ');
+    load(line + "O-O-O Ke7\n");
+    std::istringstream moves(line);
+    for (std::string text; moves >> text;) {
+        Move m = move_of(text.c_str());
+        ASSERT_NE(m, NO_MOVE) << text;
+        make_move(m);
+    }
+    Move m = 1;
+    EXPECT_EQ(output_of([&] { m = choose_book_move(); }), "\n");
+    EXPECT_EQ(m, NO_MOVE);
+}
+
+// Every line of the shipped books must be legal and unambiguous move by move, and short
+// enough to be read whole, or the loader would silently cut it.
+TEST_F(Zarn17Book, ShippedBooksReplayCleanly) {
+    for (const char* name : {"white_book.bk", "black_book.bk"}) {
+        const std::string path = std::string(ZARN_SOURCE_DIR) + "/data/books/" + name;
+        FILE* file = std::fopen(path.c_str(), "r");
+        ASSERT_NE(file, nullptr) << path;
+        char line[512];
+        int number = 0, lines = 0;
+        while (readline(line, sizeof line, file) >= 0) {
+            number++;
+            EXPECT_LE(std::strlen(line), 127u) << name << ":" << number;
+            std::istringstream moves(line);
+            int played = 0;
+            for (std::string text; moves >> text;) {
+                int used = 0;
+                Move m;
+                std::string out = output_of([&] { m = parse_move(text.c_str(), &used); });
+                EXPECT_NE(m, NO_MOVE) << name << ":" << number << " " << text << " " << out;
+                EXPECT_EQ(used, static_cast<int>(text.size())) << name << ":" << number << " " << text;
+                if (m == NO_MOVE) break;
+                make_move(m);
+                played++;
+            }
+            EXPECT_GE(played, 8) << name << ":" << number;
+            while (played-- > 0) take_back_move();
+            lines++;
+        }
+        std::fclose(file);
+        EXPECT_GE(lines, 200) << name;
+    }
+}
+
+}  // namespace
