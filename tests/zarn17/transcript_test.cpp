@@ -1,5 +1,6 @@
-// Transcripts: each transcripts/NAME.in is fed to zarn17, started in a folder without books,
-// and what it writes must equal transcripts/NAME.out exactly, with exit status 0.
+// Transcripts: each transcripts/NAME.in is fed to zarn17, started in a folder without books
+// (or, for "books", in book_fixture/ with its two small books), and what it writes must
+// equal transcripts/NAME.out exactly, with exit status 0.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -20,7 +21,9 @@ TEST_P(Transcript, OutputMatches) {
     const std::string input = zarn_test::read_file(fixtures + name + ".in");
     const std::string expected = zarn_test::read_file(fixtures + name + ".out");
     ASSERT_FALSE(expected.empty()) << name;
-    auto run = zarn_test::run_program(zarn17, input, zarn_test::make_temp_dir());
+    const std::string dir = name == "books" ? ZARN_SOURCE_DIR "/tests/zarn17/book_fixture"
+                                            : zarn_test::make_temp_dir();
+    auto run = zarn_test::run_program(zarn17, input, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, expected);
 }
@@ -28,7 +31,7 @@ TEST_P(Transcript, OutputMatches) {
 INSTANTIATE_TEST_SUITE_P(Zarn17, Transcript,
                          ::testing::Values("quit", "quit_with_words", "end_of_input", "help",
                                            "unknown_words", "long_line", "crlf", "fen", "moves",
-                                           "ls", "xboard", "game_control", "game_over"));
+                                           "ls", "xboard", "game_control", "game_over", "books"));
 
 }  // namespace
 
