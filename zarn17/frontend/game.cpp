@@ -90,21 +90,22 @@ void cmd_set_depth(const char* line) {
     std::printf("maximum search depth is %d plies\n", maxdepth);
 }
 
-void cmd_st(const char* line) {
+// `st` and `level` read one number and budget a tenth of it in seconds per move; `level`
+// thus reads the moves per time control of the xboard form and ignores base and increment.
+namespace {
+void set_budget_per_move(const char* line, const char* title) {
     std::sscanf(line, "%*s %d", &max_time);
-    std::printf("st command\ntime control\n");
+    std::printf("%s", title);
     std::printf("%s\n", line);
     maxdepth = 32;
     max_time = clamp_budget(static_cast<long long>(max_time) * 100);
 }
+}  // namespace
 
-// Only the first field, the moves per time control, is read.
+void cmd_st(const char* line) { set_budget_per_move(line, "st command\ntime control\n"); }
+
 void cmd_level(const char* line) {
-    std::sscanf(line, "%*s %d", &max_time);
-    std::printf("level command\ntournament time control\n");
-    std::printf("%s\n", line);
-    maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(max_time) * 100);
+    set_budget_per_move(line, "level command\ntournament time control\n");
 }
 
 // A thirtieth of the engine's remaining clock, given in centiseconds.
