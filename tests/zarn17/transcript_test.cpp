@@ -31,7 +31,8 @@ TEST_P(Transcript, OutputMatches) {
 INSTANTIATE_TEST_SUITE_P(Zarn17, Transcript,
                          ::testing::Values("quit", "quit_with_words", "end_of_input", "help",
                                            "unknown_words", "long_line", "crlf", "fen", "moves",
-                                           "ls", "xboard", "game_control", "game_over", "books"));
+                                           "ls", "xboard", "game_control", "game_over", "books",
+                                           "notations"));
 
 }  // namespace
 
