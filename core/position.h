@@ -14,11 +14,13 @@ using Square = int;  // file * 8 + rank: a1 = 0, a2 = 1, b1 = 8, h8 = 63
 using Move = int;    // to 0-5, from 6-11, special 12, promotion piece 13-14
 using Piece = uint8_t;
 
+// clang-format off
 enum : Piece {
     EMPTY,
     W_KING, W_QUEEN, W_ROOK, W_BISHOP, W_KNIGHT, W_PAWN,
     B_KING, B_QUEEN, B_ROOK, B_BISHOP, B_KNIGHT, B_PAWN
 };
+// clang-format on
 inline constexpr char piece_letters[] = "-KQRBNPkqrbnp";
 inline constexpr int COLOUR_OFFSET = 6;  // same kind of piece of the other colour
 
@@ -112,8 +114,11 @@ inline constexpr uint8_t castle[64] = {
 };
 
 // Piece values for move ordering; a pawn is 512.
-inline constexpr int prescore_piece_value[13] = {0,    0,    4608, 2560, 1536, 1536, 512,
-                                                 0,    4608, 2560, 1536, 1536, 512};
+inline constexpr int prescore_piece_value[13] = {
+    0,                                   // empty
+    0, 4608, 2560, 1536, 1536, 512,      // white K Q R B N P
+    0, 4608, 2560, 1536, 1536, 512,      // black k q r b n p
+};
 
 // Stack capacities.
 inline constexpr int MOVE_STACK_SIZE = 8024;
