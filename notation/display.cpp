@@ -35,6 +35,8 @@ const char* read_placement(const char* text, uint8_t* squares) {
             return nullptr;  // any other character, the end of the text included
         }
     }
+    // The first rank is full: a '/', a digit or a man next would be a ninth rank or square.
+    if (*text != '\0' && std::strchr("/12345678KQRBNPkqrbnp", *text)) return nullptr;
     return text;
 }
 

@@ -1,0 +1,200 @@
+// make_move and take_back_move: the board after each kind of move, the undo records, the
+// state bytes, and zarn16's counters.
+#include "tests/core/fixture.h"
+
+namespace zarn_test {
+namespace {
+
+using namespace zarn;
+
+#define MakeMove EDITION_SUITE(MakeMove)
+class MakeMove : public ZarnTest {};
+
+constexpr int UNCHANGED = -1;
+
+struct MakeCase {
+    const char* what;
+    const char* fen;
+    const char* move;
+    int flags;
+    const char* ep;  // marker after the move, "" for none
+    int last_irreversible;
+    int capture_move, promote_move;  // zarn17; capture_move UNCHANGED: not checked
+    std::vector<std::pair<const char*, Piece>> squares;  // every square the move changes
+};
+
+// clang-format off
+const MakeCase make_cases[] = {
+    // what, position, move; castling flags, marker, last-irreversible ply, capture_move,
+    // promote_move after the move; the squares that change.
+    {"pawn double step", INITIAL_FEN, "e2e4", 15, "", 1, 1, 0,
+     {{"e4", W_PAWN}, {"e2", EMPTY}}},
+    {"double step passing an attacked square", "4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4",
+     0, "e4", 1, 1, 0, {{"e4", W_PAWN}, {"e2", EMPTY}}},
+    {"black double step", "4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5",
+     0, "d5", 2, 1, 0, {{"d5", B_PAWN}, {"d7", EMPTY}}},
+    {"knight move", INITIAL_FEN, "g1f3", 15, "", UNCHANGED, 0, 0,
+     {{"f3", W_KNIGHT}, {"g1", EMPTY}}},
+    {"white O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 12, "", UNCHANGED, 0, 0,
+     {{"g1", W_KING}, {"f1", W_ROOK}, {"e1", EMPTY}, {"h1", EMPTY}}},
+    {"white O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", 12, "", UNCHANGED, 0, 0,
+     {{"c1", W_KING}, {"d1", W_ROOK}, {"e1", EMPTY}, {"a1", EMPTY}}},
+    {"black O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", 3, "", UNCHANGED, 0, 0,
+     {{"g8", B_KING}, {"f8", B_ROOK}, {"e8", EMPTY}, {"h8", EMPTY}}},
+    {"black O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 3, "", UNCHANGED, 0, 0,
+     {{"c8", B_KING}, {"d8", B_ROOK}, {"e8", EMPTY}, {"a8", EMPTY}}},
+    {"castling clears an en-passant marker", "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3", "e8g8",
+     3, "", UNCHANGED, 0, 0, {{"g8", B_KING}, {"f8", B_ROOK}, {"e8", EMPTY}, {"h8", EMPTY}}},
+    {"king move loses both rights", "4k3/8/8/8/8/8/8/R3K2R w KQ -", "e1d1",
+     0, "", UNCHANGED, 0, 0, {{"d1", W_KING}, {"e1", EMPTY}}},
+    {"rook move loses its side's right", "4k3/8/8/8/8/8/8/R3K2R w KQ -", "h1h5",
+     2, "", UNCHANGED, 0, 0, {{"h5", W_ROOK}, {"h1", EMPTY}}},
+    {"capturing a rook takes the opponent's right", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h8",
+     10, "", 1, 1, 0, {{"h8", W_ROOK}, {"h1", EMPTY}}},
+    {"under-promotion", "r3k3/1P6/8/8/8/8/8/4K3 w q -", "b7b8n",
+     8, "", UNCHANGED, UNCHANGED, 1, {{"b8", W_KNIGHT}, {"b7", EMPTY}}},
+    {"promotion by capture", "r3k3/1P6/8/8/8/8/8/4K3 w q -", "b7a8q",
+     0, "", 1, 1, 1, {{"a8", W_QUEEN}, {"b7", EMPTY}}},
+    {"black promotion by capture", "4k3/8/8/8/8/8/1p6/R3K3 b Q -", "b2a1r",
+     0, "", 2, 1, 1, {{"a1", B_ROOK}, {"b2", EMPTY}}},
+    {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6",
+     0, "", 1, 1, 0, {{"d6", W_PAWN}, {"d5", EMPTY}, {"e5", EMPTY}}},
+    {"black en passant", "8/8/8/8/3pP3/8/8/4K2k b - e3", "d4e3",
+     0, "", 2, 1, 0, {{"e3", B_PAWN}, {"e4", EMPTY}, {"d4", EMPTY}}},
+    {"marker lives one move", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e1d1",
+     0, "", UNCHANGED, 0, 0, {{"d1", W_KING}, {"e1", EMPTY}}},
+};
+// clang-format on
+
+TEST_F(MakeMove, BoardAfterMoveAndTakeBackRestores) {
+    for (const auto& c : make_cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.fen + " " + c.move);
+        ASSERT_TRUE(set_up(c.fen));
+        GameState before = snapshot();
+        Move m = find_move(c.move);
+        ASSERT_NE(m, -1);
+        capture_move = promote_move = 0;
+        make_move(m);
+        for (const auto& [name, piece] : c.squares) EXPECT_EQ(board[sq(name)], piece) << name;
+        EXPECT_EQ(board[CASTLE_FLAGS], c.flags);
+        EXPECT_EQ(board[EP_SQUARE], *c.ep ? sq(c.ep) : 0);
+        EXPECT_EQ(board[LAST_IRREVERSIBLE], c.last_irreversible == UNCHANGED
+                                                ? before.board[LAST_IRREVERSIBLE]
+                                                : c.last_irreversible);
+        EXPECT_EQ(ply, before.ply + 1);
+        EXPECT_EQ(undo_stack[before.undo_sp], UNDO_MARKER);
+        EXPECT_LE(undo_sp - before.undo_sp, LONGEST_UNDO_RECORD);
+        if constexpr (!is_zarn16) {
+            if (c.capture_move != UNCHANGED) {
+                EXPECT_EQ(capture_move, c.capture_move);
+            }
+            EXPECT_EQ(promote_move, c.promote_move);
+        }
+        // The other squares keep their men.
+        for (Square s = 0; s < 64; s++) {
+            bool listed = false;
+            for (const auto& entry : c.squares) listed = listed || sq(entry.first) == s;
+            if (!listed) {
+                EXPECT_EQ(board[s], before.board[s]) << square_name(s);
+            }
+        }
+        take_back_move();
+        expect_same(snapshot(), before);
+    }
+}
+
+TEST_F(MakeMove, UndoRecords) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        std::vector<uint8_t> record;
+    };
+    const Case cases[] = {
+        // Marker, then (old value, index): the last-irreversible ply, e4, e2.
+        {INITIAL_FEN, "e2e4", {0xFF, 0, 66, 0, 35, 6, 33}},
+        // The rook move h1f1 (flags 15 -> 14) and the king move e1g1 (14 -> 12) in one record.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
+         "e1g1",
+         {0xFF, 0, 40, 3, 56, 15, 64, 0, 48, 1, 32, 14, 64}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(set_up(c.fen));
+        GameState before = snapshot();
+        play(c.move);
+        EXPECT_EQ(std::vector<uint8_t>(undo_stack, undo_stack + undo_sp), c.record) << c.move;
+        take_back_move();
+        expect_same(snapshot(), before);
+    }
+}
+
+// A line with a double step, en passant, both castlings and a promotion, taken back in one go.
+TEST_F(MakeMove, GameLineTakenBackMoveByMove) {
+    ASSERT_TRUE(set_up("r3k2r/1P6/8/8/3p4/8/4P3/R3K2R w KQkq -"));
+    std::vector<GameState> states;
+    for (const char* m : {"e2e4", "d4e3", "e1c1", "e8g8", "b7b8q", "e3e2"}) {
+        states.push_back(snapshot());
+        ASSERT_NE(play(m), -1) << m;
+    }
+    EXPECT_EQ(board[sq("b8")], W_QUEEN);
+    EXPECT_EQ(board[sq("c1")], W_KING);
+    EXPECT_EQ(board[sq("g8")], B_KING);
+    EXPECT_EQ(board[sq("e2")], B_PAWN);
+    EXPECT_EQ(board[CASTLE_FLAGS], 0);
+    while (!states.empty()) {
+        take_back_move();
+        expect_same(snapshot(), states.back());
+        states.pop_back();
+    }
+}
+
+TEST_F(MakeMove, LastIrreversiblePlyWrapsAt256) {
+    ASSERT_TRUE(set_up(INITIAL_FEN));
+    ply = 256;
+    play("e2e4");
+    EXPECT_EQ(ply, 257);
+    EXPECT_EQ(board[LAST_IRREVERSIBLE], 1);
+    play("g8f6");
+    play("b1c3");
+    EXPECT_EQ(board[LAST_IRREVERSIBLE], 1);
+    play("f6e4");
+    EXPECT_EQ(board[LAST_IRREVERSIBLE], 4);
+}
+
+#if ZARN_EDITION == 16
+TEST_F(MakeMove, Zarn16CountersOfMakeMove) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int extension;      // added by make_move
+        int fiftymoverule;  // from 7, or UNCHANGED when not checked
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/1N2K3 w - -", "b1c3", 0, 7},
+        {"4k3/8/8/8/8/2p5/8/1N2K3 w - -", "b1c3", 0, 0},
+        {INITIAL_FEN, "e2e4", 0, 0},
+        {"4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4", 2, 0},
+        {"4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5", 2, 0},
+        {"k7/4P3/8/8/8/8/8/4K3 w - -", "e7e8q", 2, UNCHANGED},
+        {"4k3/8/8/8/8/8/4p3/K7 b - -", "e2e1n", 2, UNCHANGED},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 0, 7},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 0, 7},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(set_up(c.fen));
+        Move m = find_move(c.move);
+        ASSERT_NE(m, -1) << c.move;
+        extension = 0;
+        fiftymoverule = 7;
+        make_move(m);
+        EXPECT_EQ(extension, c.extension) << c.fen << " " << c.move;
+        if (c.fiftymoverule != UNCHANGED) {
+            EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.fen << " " << c.move;
+        }
+        take_back_move();
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace zarn_test

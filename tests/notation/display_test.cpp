@@ -1,0 +1,173 @@
+// FEN set-up (its quirks and the errors that leave the game untouched) and the board diagram.
+#include "tests/core/fixture.h"
+
+namespace zarn_test {
+namespace {
+
+using namespace zarn;
+
+#define Display EDITION_SUITE(Display)
+class Display : public ZarnTest {};
+
+int men_on_board() {
+    int n = 0;
+    for (int s = 0; s < 64; s++) n += board[s] != EMPTY;
+    return n;
+}
+
+TEST_F(Display, SetUpFields) {
+    struct Case {
+        std::string fen;
+        int ply, flags;
+        const char* ep;  // "" for none
+        std::vector<std::pair<const char*, Piece>> squares;
+        int men;  // on the whole board
+    };
+    const std::string kings = "4k3/8/8/8/8/8/8/4K3";
+    const std::vector<std::pair<const char*, Piece>> two_kings = {{"e1", W_KING}, {"e8", B_KING}};
+    // clang-format off
+    const Case cases[] = {
+        {kings + " w", 0, 0, "", two_kings, 2},
+        {kings + " b - -", 1, 0, "", two_kings, 2},
+        {kings + " w KQkq - 0 1", 0, 15, "", two_kings, 2},
+        {kings + " w kQ", 0, 6, "", two_kings, 2},
+        {kings + " w - e6", 0, 0, "e5", two_kings, 2},  // the black pawn stands on e5
+        {kings + " w - e3", 0, 0, "e5", two_kings, 2},  // only the file letter counts
+        {kings + " b - c3", 1, 0, "c4", two_kings, 2},
+        {kings + " b - - 50 100", 1, 0, "", two_kings, 2},  // move counters are ignored
+        {"  " + kings + " b", 1, 0, "", two_kings, 2},
+        {kings + " - -", 0, 0, "", two_kings, 2},  // any side letter but b means White
+        // Short ranks before a '/' leave their other squares empty.
+        {"k/8/8/8/8/8/8/K7 w", 0, 0, "", {{"a8", B_KING}, {"a1", W_KING}}, 2},
+        {"r3k/p/8/8/8/8/P/R3K3 w Qq", 0, 10, "",
+         {{"a8", B_ROOK}, {"e8", B_KING}, {"a7", B_PAWN}, {"a2", W_PAWN}, {"a1", W_ROOK},
+          {"e1", W_KING}}, 6},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 1, 15, "e4",
+         {{"a8", B_ROOK}, {"b8", B_KNIGHT}, {"c8", B_BISHOP}, {"d8", B_QUEEN}, {"e8", B_KING},
+          {"h1", W_ROOK}, {"g1", W_KNIGHT}, {"f1", W_BISHOP}, {"d1", W_QUEEN}, {"e1", W_KING},
+          {"e4", W_PAWN}, {"e2", EMPTY}, {"e7", B_PAWN}}, 32},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        // Start from a game in progress: the set-up must replace all of it.
+        ASSERT_TRUE(set_up(INITIAL_FEN));
+        play("d2d4");
+        move_sp = 9;
+        ASSERT_TRUE(set_up(c.fen));
+        EXPECT_EQ(ply, c.ply);
+        EXPECT_EQ(board[CASTLE_FLAGS], c.flags);
+        EXPECT_EQ(board[EP_SQUARE], *c.ep ? sq(c.ep) : 0);
+        EXPECT_EQ(board[LAST_IRREVERSIBLE], c.ply);
+        for (const auto& [name, piece] : c.squares) EXPECT_EQ(board[sq(name)], piece) << name;
+        EXPECT_EQ(men_on_board(), c.men);
+        EXPECT_EQ(undo_sp, 0);
+        EXPECT_EQ(move_sp, 0);
+        Key side = (ply & 1) == 0;
+        EXPECT_EQ(hash_stack[ply], hash ^ side);
+    }
+}
+
+TEST_F(Display, MalformedPlacementLeavesTheGameAsItWas) {
+    // clang-format off
+    const char* bad[] = {
+        "8/8/8/8/0/8/8/8 w",     // zero
+        "8/8/8/8/9/8/8/8 w",     // nine
+        "8/8/8/x7/8/8/8/8 w",    // not a piece letter
+        "8/8/8/4 4/8/8/8/8 w",   // a blank inside the placement
+        "8/8/8/8/8/8/8 w",       // seven ranks
+        "p8/8/8/8/8/8/8/8 w",    // nine squares
+        "44p/8/8/8/8/8/8/8 w",
+        "8/8/8/8/8/8/8/7/ w",    // a ninth rank
+        "8/8/8/8/8/8/8/7/8 w",
+        "8/8/8/8/8/8/8/8/ b",
+        "8/8/8/8/8/8/8/8/8 w",
+        "8/8/8/8/8/8/8/RNBQKBNRR b",  // nine squares on the first rank
+        "8/8/8/8/8/8/8/81 w",
+        "8/8/8/8/8/8/8/8",       // no side to move
+        "8/8/8/8/8/8/8/8 ",
+        "8/8/8/8/8/8/8/8/",
+        "k7/8/8/8/8/8/8/7",
+        "k7/8/8/8/8/8/8/K w",    // the last rank must be complete
+        "",
+        "   ",
+    };
+    // clang-format on
+    ASSERT_TRUE(set_up("r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3"));
+    play("d4e3");
+    play("e1c1");
+    move_sp = 5;
+    GameState before = snapshot();
+    xboard_mode = 0;  // an error shows no board, at the console either
+    for (const char* fen : bad) {
+        SCOPED_TRACE(std::string("\"") + fen + "\"");
+        bool ok = true;
+        std::string out = captured_stdout([&] { ok = set_up_position(fen); });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(out, "fen error\n\n");
+        expect_same(snapshot(), before);
+    }
+}
+
+std::string diagram_of_initial_position() {
+    return "8  r n b q k b n r\n"
+           "7  p p p p p p p p\n"
+           "6  - - - - - - - -\n"
+           "5  - - - - - - - -\n"
+           "4  - - - - - - - -\n"
+           "3  - - - - - - - -\n"
+           "2  P P P P P P P P\n"
+           "1  R N B Q K B N R\n"
+           "   a b c d e f g h\n"
+           "1. White to move. KQkq \n";
+}
+
+TEST_F(Display, BoardDiagram) {
+    ASSERT_TRUE(set_up(INITIAL_FEN));
+    xboard_mode = 0;
+    EXPECT_EQ(captured_stdout(print_board), diagram_of_initial_position());
+}
+
+std::string status_line() {
+    std::string out = captured_stdout(print_board);
+    size_t end = out.rfind('\n', out.size() - 2);
+    return out.substr(end + 1);
+}
+
+TEST_F(Display, StatusLine) {
+    xboard_mode = 0;
+    ASSERT_TRUE(set_up("8/8/8/8/3pP3/8/8/4K2k b - e3"));
+    EXPECT_EQ(status_line(), "1. Black to move.  e4\n");
+    ASSERT_TRUE(set_up("r3k2r/8/8/8/8/8/8/R3K2R w Kq -"));
+    EXPECT_EQ(status_line(), "1. White to move. Kq \n");
+    ASSERT_TRUE(set_up(INITIAL_FEN));
+    play("e2e4");
+    EXPECT_EQ(status_line(), "1. Black to move. KQkq \n");
+    play("e7e5");
+    EXPECT_EQ(status_line(), "2. White to move. KQkq \n");
+    play("e1e2");
+    EXPECT_EQ(status_line(), "2. Black to move. kq \n");
+    // A double step past an attacked square shows the pawn's square.
+    ASSERT_TRUE(set_up("4k3/8/8/8/3p4/8/4P3/4K3 w - -"));
+    play("e2e4");
+    EXPECT_EQ(status_line(), "1. Black to move.  e4\n");
+}
+
+TEST_F(Display, DiagramsAtTheConsoleOnly) {
+    ASSERT_TRUE(set_up(INITIAL_FEN));
+    xboard_mode = 1;
+    // zarn16 keeps the interface's channel free of diagrams; zarn17 prints when asked.
+    EXPECT_EQ(captured_stdout(print_board), is_zarn16 ? "" : diagram_of_initial_position());
+    xboard_mode = 0;
+    bool ok = false;
+    std::string out = captured_stdout([&] { ok = set_up_position(INITIAL_FEN); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, is_zarn16 ? diagram_of_initial_position() : "");
+    xboard_mode = 1;
+    out = captured_stdout([&] { ok = set_up_position(INITIAL_FEN); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace zarn_test
