@@ -90,21 +90,13 @@ void compute_attacks() {
                 add_step_attacks(side, s, king_targets);
                 break;
             case W_QUEEN:
-            case B_QUEEN:
-                add_ray_attacks(side, s, king_dirs[s]);
-                break;
+            case B_QUEEN: add_ray_attacks(side, s, king_dirs[s]); break;
             case W_ROOK:
-            case B_ROOK:
-                add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS);
-                break;
+            case B_ROOK: add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS); break;
             case W_BISHOP:
-            case B_BISHOP:
-                add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS);
-                break;
+            case B_BISHOP: add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS); break;
             case W_KNIGHT:
-            case B_KNIGHT:
-                add_step_attacks(side, s, knight_targets);
-                break;
+            case B_KNIGHT: add_step_attacks(side, s, knight_targets); break;
             case W_PAWN:
                 side.pawns[file + 1]++;
                 if (rank_of(s) == 7) break;  // only a set-up puts a pawn here; it attacks nothing
@@ -117,8 +109,7 @@ void compute_attacks() {
                 if (file != 7) side.attack[s + 7]++;
                 if (file != 0) side.attack[s - 9]++;
                 break;
-            default:
-                break;
+            default: break;
         }
     });
     attacks_key = key;

@@ -163,13 +163,9 @@ void generate_moves(uint16_t min_prescore) {
         if (is_white_piece(p) != white_to_move) return;
         switch (p) {
             case W_KING:
-            case B_KING:
-                gen_steps(s, king_dirs[s], king_step, white_to_move);
-                break;
+            case B_KING: gen_steps(s, king_dirs[s], king_step, white_to_move); break;
             case W_QUEEN:
-            case B_QUEEN:
-                gen_rays(s, king_dirs[s], white_to_move);
-                break;
+            case B_QUEEN: gen_rays(s, king_dirs[s], white_to_move); break;
             case W_ROOK:
             case B_ROOK:
                 if constexpr (is_zarn16) {
@@ -179,21 +175,12 @@ void generate_moves(uint16_t min_prescore) {
                 gen_rays(s, king_dirs[s] & ROOK_DIRS, white_to_move);
                 break;
             case W_BISHOP:
-            case B_BISHOP:
-                gen_rays(s, king_dirs[s] & BISHOP_DIRS, white_to_move);
-                break;
+            case B_BISHOP: gen_rays(s, king_dirs[s] & BISHOP_DIRS, white_to_move); break;
             case W_KNIGHT:
-            case B_KNIGHT:
-                gen_steps(s, knight_dirs[s], knight_jump, white_to_move);
-                break;
-            case W_PAWN:
-                gen_white_pawn(s);
-                break;
-            case B_PAWN:
-                gen_black_pawn(s);
-                break;
-            default:
-                break;
+            case B_KNIGHT: gen_steps(s, knight_dirs[s], knight_jump, white_to_move); break;
+            case W_PAWN: gen_white_pawn(s); break;
+            case B_PAWN: gen_black_pawn(s); break;
+            default: break;
         }
     });
     gen_castling(white_to_move);

@@ -115,9 +115,9 @@ inline constexpr uint8_t castle[64] = {
 
 // Piece values for move ordering; a pawn is 512.
 inline constexpr int prescore_piece_value[13] = {
-    0,                                   // empty
-    0, 4608, 2560, 1536, 1536, 512,      // white K Q R B N P
-    0, 4608, 2560, 1536, 1536, 512,      // black k q r b n p
+    0,                               // empty
+    0, 4608, 2560, 1536, 1536, 512,  // white K Q R B N P
+    0, 4608, 2560, 1536, 1536, 512,  // black k q r b n p
 };
 
 // Stack capacities.

@@ -27,9 +27,7 @@ void print_square(Square s) { std::printf("%c%c", 'a' + file_of(s), '1' + rank_o
 // The move filters that the text sets; 0 means absent.
 struct Filters {
     char piece = 0, from_file = 0, from_rank = 0, to_file = 0, to_rank = 0, promotion = 0;
-    bool any() const {
-        return piece || from_file || from_rank || to_file || to_rank || promotion;
-    }
+    bool any() const { return piece || from_file || from_rank || to_file || to_rank || promotion; }
 };
 
 bool matches(const Filters& f, Move m) {
@@ -39,8 +37,8 @@ bool matches(const Filters& f, Move m) {
     if (f.from_rank && f.from_rank != '1' + rank_of(from)) return false;
     if (f.to_file && f.to_file != 'a' + file_of(to)) return false;
     if (f.to_rank && f.to_rank != '1' + rank_of(to)) return false;
-    if (f.promotion &&
-        std::toupper(static_cast<unsigned char>(f.promotion)) != PROMOTION_LETTERS[promotion_code(m)])
+    if (f.promotion && std::toupper(static_cast<unsigned char>(f.promotion)) !=
+                           PROMOTION_LETTERS[promotion_code(m)])
         return false;
     return true;
 }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(cmake g++ libgtest-dev xboard xvfb xauth phalanx)
+packages=(cmake g++ libgtest-dev clang-format-14 xboard xvfb xauth phalanx)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,5 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -d tests/notation/differential/node_modules/chess.js ]; then
-    (cd tests/notation/differential && npm ci --no-audit --no-fund --silent)
+    npm install --prefix tests/notation/differential --no-save --no-package-lock --no-audit \
+        --no-fund --silent chess.js@1.4.0
 fi

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         root_search(depth);
         total += nodes;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fflush(stdout);
     dup2(saved_stdout, 1);

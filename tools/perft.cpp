@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     if (!set_up_position(fen.c_str())) return 1;
     auto start = std::chrono::steady_clock::now();
     uint64_t n = depth > 0 ? perft(depth) : 1;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("zarn%d perft %d: %llu nodes, %.3f s, %.0f nodes per second\n", edition, depth,
                 static_cast<unsigned long long>(n), seconds, seconds > 0 ? n / seconds : 0.0);
     return 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -20,7 +21,7 @@ using namespace zarn;
 namespace {
 
 class Zarn17Book : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() {
         xboard_mode = 1;
         init_zobrist();
@@ -38,7 +39,10 @@ protected:
     }
     // Writes a book file and loads it; returns what loading wrote.
     static std::string load(const std::string& text) {
-        const std::string path = testing::TempDir() + "zarn_book_test.bk";
+        // One file per test and process: ctest runs the tests side by side.
+        const std::string path = testing::TempDir() + "zarn_book_" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "_" + std::to_string(getpid()) + ".bk";
         std::ofstream(path, std::ios::binary) << text;
         return output_of([&] { read_book_file(path.c_str()); });
     }
@@ -102,8 +106,9 @@ TEST_F(Zarn17Book, PositionOutsideTheBook) {
 }
 
 TEST_F(Zarn17Book, MissingFile) {
-    EXPECT_EQ(output_of([] { read_book_file("/nonexistent/zarn.bk"); }),
-              "\nopening books not present: /nonexistent/zarn.bk\n\nplaying without opening book\n");
+    EXPECT_EQ(
+        output_of([] { read_book_file("/nonexistent/zarn.bk"); }),
+        "\nopening books not present: /nonexistent/zarn.bk\n\nplaying without opening book\n");
     EXPECT_EQ(booksize, 0);
 }
 
@@ -124,8 +129,9 @@ TEST_F(Zarn17Book, TestCommandLeavesTheBookAlone) {
 
 TEST_F(Zarn17Book, CutLineDropsItsLastFragment) {
     // O-O-O cut after its first three characters would read as O-O: the fragment goes.
-    std::string line = "Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 e4 e5 Nf3 Nc6 Bc4 Bc5 d3 d6 Be3 Be6 "
-                       "Qd2 Qd7 Nc3 Nf6";
+    std::string line =
+        "Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 e4 e5 Nf3 Nc6 Bc4 Bc5 d3 d6 Be3 Be6 "
+        "Qd2 Qd7 Nc3 Nf6";
     line.resize(124, ' ');
     load(line + "O-O-O Ke7\n");
     std::istringstream moves(line);
@@ -158,7 +164,8 @@ TEST_F(Zarn17Book, ShippedBooksReplayCleanly) {
                 Move m;
                 std::string out = output_of([&] { m = parse_move(text.c_str(), &used); });
                 EXPECT_NE(m, NO_MOVE) << name << ":" << number << " " << text << " " << out;
-                EXPECT_EQ(used, static_cast<int>(text.size())) << name << ":" << number << " " << text;
+                EXPECT_EQ(used, static_cast<int>(text.size()))
+                    << name << ":" << number << " " << text;
                 if (m == NO_MOVE) break;
                 make_move(m);
                 played++;

@@ -15,7 +15,7 @@ using namespace zarn;
 namespace {
 
 class Zarn17Frontend : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() { init_zobrist(); }
     void SetUp() override {
         xboard_mode = 1;
@@ -203,23 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
                          end_game + "15 consecutive moves played so far\n"
                                     "without capture or pawn push\n\n",
                          0, 40},
-        AdjudicationCase{"fifteen_quiet_moves_no_pawns", "3qk3/8/8/8/8/8/8/3QK3 w - -", 40, 40,
-                         4, 14, 0, 0,
-                         end_game + "15 consecutive moves played so far\nwithout capture\n\n", 0,
-                         40},
+        AdjudicationCase{
+            "fifteen_quiet_moves_no_pawns", "3qk3/8/8/8/8/8/8/3QK3 w - -", 40, 40, 4, 14, 0, 0,
+            end_game + "15 consecutive moves played so far\nwithout capture\n\n", 0, 40},
         AdjudicationCase{"capture_resets_the_count", queens, 40, 40, 7, 40, 0, 0, end_game + "\n",
                          0, 40},
-        AdjudicationCase{"fifty_moves_white_to_move", queens, 40, 40, 6, 50, 0, 0,
-                         end_game +
-                             "51 consecutive moves played so far\nwithout capture or pawn push\n"
-                             "zarn adjudicates\n\nno capture or pawn push for\n\n"
-                             "50 consecutive moves by both sides\n"
-                             "game is a draw by the fifty-move rule\n\n",
-                         0, 40},
-        AdjudicationCase{"fifty_moves_black_to_move", queens, 41, 40, 6, 50, 0, 0,
-                         end_game +
-                             "51 consecutive moves played so far\nwithout capture or pawn push\n\n",
-                         0, 40},
+        AdjudicationCase{
+            "fifty_moves_white_to_move", queens, 40, 40, 6, 50, 0, 0,
+            end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n"
+                       "zarn adjudicates\n\nno capture or pawn push for\n\n"
+                       "50 consecutive moves by both sides\n"
+                       "game is a draw by the fifty-move rule\n\n",
+            0, 40},
+        AdjudicationCase{
+            "fifty_moves_black_to_move", queens, 41, 40, 6, 50, 0, 0,
+            end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
+            40},
         AdjudicationCase{"first_losing_move", queens, 40, 40, 0, 0, 0, -1500,
                          end_game + "ZARN thinking about resigning\n\n", 0, 40},
         AdjudicationCase{"third_losing_move", queens, 40, 40, 0, 0, 2, -1500,

@@ -21,7 +21,7 @@ using namespace zarn;
 namespace {
 
 class Zarn17Search : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() {
         xboard_mode = 1;
         init_zobrist();
@@ -169,7 +169,7 @@ TEST_F(Zarn17Search, PawnAdvanceCountsTwiceForTheMajoritySide) {
     total_whitematerial_score = 2;
     total_blackmaterial_score = 1;
     init_piece_square();
-    EXPECT_EQ(piece_square[W_PAWN - 1][b5] - single, 5);         // pawn_advance of b5
+    EXPECT_EQ(piece_square[W_PAWN - 1][b5] - single, 5);      // pawn_advance of b5
     EXPECT_EQ(piece_square[W_PAWN - 1][a5_], a_file_single);  // Black has an a-pawn
 }
 
@@ -182,10 +182,10 @@ TEST_F(Zarn17Search, TableBoundsNarrowTheWindow) {
         bool cut;
         int new_alpha, new_beta;
     } cases[] = {
-        {+1, 50, 20, 100, false, 50, 100},    // lower bound raises alpha
-        {+1, -50, 20, 100, false, 20, 100},   // signed: a lower bound below alpha does nothing
-        {-1, -50, 20, 100, true, 20, -50},    // upper bound below alpha: cut-off with -50
-        {0, 77, -32000, 32000, true, 77, 77}, // exact: always a cut-off
+        {+1, 50, 20, 100, false, 50, 100},     // lower bound raises alpha
+        {+1, -50, 20, 100, false, 20, 100},    // signed: a lower bound below alpha does nothing
+        {-1, -50, 20, 100, true, 20, -50},     // upper bound below alpha: cut-off with -50
+        {0, 77, -32000, 32000, true, 77, 77},  // exact: always a cut-off
     };
     for (const Case& c : cases) {
         tt_clear();

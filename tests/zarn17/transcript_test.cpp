@@ -21,8 +21,8 @@ TEST_P(Transcript, OutputMatches) {
     const std::string input = zarn_test::read_file(fixtures + name + ".in");
     const std::string expected = zarn_test::read_file(fixtures + name + ".out");
     ASSERT_FALSE(expected.empty()) << name;
-    const std::string dir = name == "books" ? ZARN_SOURCE_DIR "/tests/zarn17/book_fixture"
-                                            : zarn_test::make_temp_dir();
+    const std::string dir =
+        name == "books" ? ZARN_SOURCE_DIR "/tests/zarn17/book_fixture" : zarn_test::make_temp_dir();
     auto run = zarn_test::run_program(zarn17, input, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, expected);

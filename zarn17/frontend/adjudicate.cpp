@@ -49,10 +49,10 @@ void count_material() {
     total_bishopcount = white_bishopcount + black_bishopcount;
     total_knightcount = white_knightcount + black_knightcount;
     total_pawncount = white_pawncount + black_pawncount;
-    total_whitematerial_score = 9 * white_queencount + 5 * white_rookcount +
-                                3 * white_bishopcount + 3 * white_knightcount + white_pawncount;
-    total_blackmaterial_score = 9 * black_queencount + 5 * black_rookcount +
-                                3 * black_bishopcount + 3 * black_knightcount + black_pawncount;
+    total_whitematerial_score = 9 * white_queencount + 5 * white_rookcount + 3 * white_bishopcount +
+                                3 * white_knightcount + white_pawncount;
+    total_blackmaterial_score = 9 * black_queencount + 5 * black_rookcount + 3 * black_bishopcount +
+                                3 * black_knightcount + black_pawncount;
 }
 
 // Only kings, bishops and knights are on the board.
@@ -61,14 +61,11 @@ bool insufficient_material() {
     int bn = black_knightcount, bb = black_bishopcount;
     switch (piececount) {
         case 2:
-        case 3:
-            return true;
+        case 3: return true;
         case 4:  // one minor piece on each side
             return wn + wb == 1 && bn + bb == 1;
-        case 5:
-            return (wn == 2 && bb == 1) || (bn == 2 && wb == 1);
-        default:
-            return false;
+        case 5: return (wn == 2 && bb == 1) || (bn == 2 && wb == 1);
+        default: return false;
     }
 }
 

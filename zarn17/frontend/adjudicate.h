@@ -8,12 +8,9 @@ namespace zarn {
 
 extern int piececount;
 extern int last_piececount;
-extern int white_pawncount, white_knightcount, white_bishopcount, white_rookcount,
-    white_queencount;
-extern int black_pawncount, black_knightcount, black_bishopcount, black_rookcount,
-    black_queencount;
-extern int total_queencount, total_rookcount, total_bishopcount, total_knightcount,
-    total_pawncount;
+extern int white_pawncount, white_knightcount, white_bishopcount, white_rookcount, white_queencount;
+extern int black_pawncount, black_knightcount, black_bishopcount, black_rookcount, black_queencount;
+extern int total_queencount, total_rookcount, total_bishopcount, total_knightcount, total_pawncount;
 extern int total_whitematerial_score, total_blackmaterial_score;
 extern int offerdraw;
 extern int PHASE;  // 7 opening, 30 middle game, 40 end game

@@ -107,10 +107,10 @@ void init_piece_square() {
     int black_bishop = black_bishopcount == 2 && white_bishopcount < 2 ? 325 : 300;
     // A pawn's advance counts twice for the side with more pawns and material, on files
     // where the other side has no pawn.
-    bool white_majority = white_pawncount > black_pawncount &&
-                          total_whitematerial_score > total_blackmaterial_score;
-    bool black_majority = black_pawncount > white_pawncount &&
-                          total_blackmaterial_score > total_whitematerial_score;
+    bool white_majority =
+        white_pawncount > black_pawncount && total_whitematerial_score > total_blackmaterial_score;
+    bool black_majority =
+        black_pawncount > white_pawncount && total_blackmaterial_score > total_whitematerial_score;
     for (Square s = 0; s < 64; s++) {
         int f = file_of(s), r = rank_of(s), m = s ^ 7;
         int w_pawn = 88 + pawn_advance[s] + ostrel_pawn[s];
@@ -168,8 +168,7 @@ int evaluate() {
                 score += 5 * n * n;
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     });
 

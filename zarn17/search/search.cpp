@@ -35,7 +35,8 @@ int32_t get_ms() {
 
 // The difference of two clock readings stays right when the count wraps.
 void checkup() {
-    if (static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(stop_time)) >= 0)
+    if (static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(stop_time)) >=
+        0)
         stop_search = 1;
 }
 
@@ -226,7 +227,8 @@ Move root_search(int depth) {
     stop_search = 0;
     const int32_t start = get_ms();
     nodes = 0;
-    stop_time = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
+    stop_time =
+        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
     root_ply = ply;
     compute_attacks();
     init_piece_square();
