@@ -189,9 +189,10 @@ TEST_F(Zarn17Search, TableBoundsNarrowTheWindow) {
     };
     for (const Case& c : cases) {
         tt_clear();
-        tt_store(key, 3, 0x0555, c.score, c.bound > 0 ? c.score - 1 : c.score - 1,
-                 c.bound < 0 ? c.score + 1 : c.score + 1);
-        tt_table[tt_index(key)].bound = static_cast<int8_t>(c.bound);
+        // A window just below, around or just above the score stores the wanted bound.
+        tt_store(key, 3, 0x0555, c.score, c.bound < 0 ? c.score : c.score - 1,
+                 c.bound > 0 ? c.score : c.score + 1);
+        ASSERT_EQ(tt_table[tt_index(key)].bound, c.bound);
         int alpha = c.alpha, beta = c.beta, score = 0;
         Move hint = 1;
         bool cut = tt_probe(key, 3, &alpha, &beta, &score, &hint);
