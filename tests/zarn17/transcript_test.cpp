@@ -5,7 +5,10 @@
 
 #include <regex>
 #include <sstream>
+#include <csignal>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/run_program.h"
 
@@ -94,6 +97,50 @@ TEST(Zarn17Play, ReadErrorsThatKeepComingEndTheInput) {
     int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(out.find("zarn> error: Is a directory\n"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Zarn17Play, InterruptsAreIgnored) {
+    int to_child[2], from_child[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(from_child), 0);
+    const std::string dir = zarn_test::make_temp_dir();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        close(to_child[1]);
+        close(from_child[0]);
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        execl(zarn17.c_str(), "zarn17", static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    // Wait for the first prompt, interrupt, then ask for the board.
+    std::string out;
+    char buffer[4096];
+    while (out.find("zarn> ") == std::string::npos) {
+        ssize_t n = read(from_child[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    const char script[] = "bd\nquit\n";
+    ASSERT_EQ(write(to_child[1], script, sizeof script - 1),
+              static_cast<ssize_t>(sizeof script - 1));
+    close(to_child[1]);
+    for (ssize_t n; (n = read(from_child[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    close(from_child[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(out.find("zarn> 8  r n b q k b n r\n"), std::string::npos) << out;
 }
 
 }  // namespace
