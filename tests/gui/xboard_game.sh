@@ -295,5 +295,11 @@ if [ $rc -ne 0 ]; then
     fail "xboard exited with status $rc although the game was saved ($summary)"
 fi
 
+# A feature line that xboard did not read as one leaves it waiting and then falling back to
+# the old protocol (no ping, no setboard); it answers a line it read with "accepted".
+if ! grep -q '>first : accepted ' "$debug_log"; then
+    fail "xboard accepted no feature of the engine under test ($summary)"
+fi
+
 echo "PASS: $summary"
 exit 0

@@ -69,7 +69,12 @@ void cmd_bd(const char*) { print_board(); }
 
 void cmd_quit(const char*) { std::exit(0); }
 
-void cmd_xboard(const char*) { xboard_mode = 1; }
+// The prompt written before this line would otherwise run into the interface's first answer
+// (the feature line), which the interface then does not see as one.
+void cmd_xboard(const char*) {
+    if (xboard_mode == 0) std::printf("\n");
+    xboard_mode = 1;
+}
 
 namespace {
 
