@@ -198,12 +198,11 @@ int cmp_move(const void* a, const void* b) {
 // Lists are short and their order is total, so an insertion sort on one packed key gives
 // exactly the order qsort with cmp_move gives, without the indirect calls.
 void sort_moves(int first, int last) {
-    auto key = order_key;
     for (int i = first + 1; i < last; i++) {
         MoveEntry e = move_stack[i];
-        uint32_t k = key(e);
+        uint32_t k = order_key(e);
         int j = i;
-        while (j > first && key(move_stack[j - 1]) > k) {
+        while (j > first && order_key(move_stack[j - 1]) > k) {
             move_stack[j] = move_stack[j - 1];
             j--;
         }

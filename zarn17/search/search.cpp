@@ -35,9 +35,7 @@ int32_t get_ms() {
 
 // The difference of two clock readings stays right when the count wraps.
 void checkup() {
-    if (static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(stop_time)) >=
-        0)
-        stop_search = 1;
+    if (ms_between(stop_time, get_ms()) >= 0) stop_search = 1;
 }
 
 namespace {
@@ -304,8 +302,7 @@ Move root_search(int depth) {
         if (move_sp <= 1) break;
 
         // 4. Results, and the end of a search whose time ran out.
-        const int32_t elapsed =
-            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) - static_cast<uint32_t>(start));
+        const int32_t elapsed = ms_between(start, get_ms());
         if (completed_any) lastscore = best_d;
         if (stop_search) break;
 
