@@ -11,24 +11,26 @@ namespace zarn {
 namespace {
 
 // Every setting with its default, in the order of the key table.
-#define ZARN_MATERIAL(X, piece, value)                                                            \
-    X(white##piece##_opening, value)                                                              \
-    X(white##piece##_middle, value)                                                               \
-    X(white##piece##_end, value) X(black##piece##_opening, value) X(black##piece##_middle, value) \
-        X(black##piece##_end, value)
-#define ZARN_SETTINGS(X)                                                                        \
-    X(san_on, 0)                                                                                \
-    X(show_nodes_per_sec, 1)                                                                    \
-    X(tournament_book_on, 1) X(penalty_doubled_pawn, 10) X(penalty_isolated_pawn, 10)           \
-        X(penalty_backwards_pawn, 10) X(bonus_passed_pawn, 10) X(bonus_semi_open_file_rook, 30) \
-            X(bonus_open_file_rook, 30) X(bonus_seventh_rank_rook, 30) X(aggressive_on, 0)      \
-                X(drawforcethreshold, 600) X(draw_on, 1) X(drawmovelimit_on, 1)                 \
-                    X(drawlimitthreshold, 160) X(middle_game, 7) X(middle_endgame, 30)          \
-                        X(end_game, 40) X(resign_on, 1) X(fiftymove_on, 1)                      \
-                            X(resignthreshold_openmid, -1500) X(resignthreshold_end, -1500)     \
-                                ZARN_MATERIAL(X, knight, 480) ZARN_MATERIAL(X, bishop, 490)     \
-                                    ZARN_MATERIAL(X, rook, 680) ZARN_MATERIAL(X, queen, 1250)   \
-                                        ZARN_MATERIAL(X, king, 400) ZARN_MATERIAL(X, pawn, 115)
+// clang-format off
+#define ZARN_MATERIAL(X, piece, value)                                          \
+    X(white##piece##_opening, value) X(white##piece##_middle, value)            \
+    X(white##piece##_end, value)                                                \
+    X(black##piece##_opening, value) X(black##piece##_middle, value)            \
+    X(black##piece##_end, value)
+#define ZARN_SETTINGS(X)                                                        \
+    X(san_on, 0) X(show_nodes_per_sec, 1) X(tournament_book_on, 1)              \
+    X(penalty_doubled_pawn, 10) X(penalty_isolated_pawn, 10)                    \
+    X(penalty_backwards_pawn, 10) X(bonus_passed_pawn, 10)                      \
+    X(bonus_semi_open_file_rook, 30) X(bonus_open_file_rook, 30)                \
+    X(bonus_seventh_rank_rook, 30) X(aggressive_on, 0)                          \
+    X(drawforcethreshold, 600) X(draw_on, 1) X(drawmovelimit_on, 1)             \
+    X(drawlimitthreshold, 160) X(middle_game, 7) X(middle_endgame, 30)          \
+    X(end_game, 40) X(resign_on, 1) X(fiftymove_on, 1)                          \
+    X(resignthreshold_openmid, -1500) X(resignthreshold_end, -1500)             \
+    ZARN_MATERIAL(X, knight, 480) ZARN_MATERIAL(X, bishop, 490)                 \
+    ZARN_MATERIAL(X, rook, 680) ZARN_MATERIAL(X, queen, 1250)                   \
+    ZARN_MATERIAL(X, king, 400) ZARN_MATERIAL(X, pawn, 115)
+// clang-format on
 
 struct Setting {
     int32_t* value;
