@@ -20,6 +20,11 @@ using Key = std::conditional_t<is_zarn16, uint32_t, uint64_t>;
 // History counters: 64 bits in zarn17, 16 bits in zarn16.
 using HistoryValue = std::conditional_t<is_zarn16, uint16_t, uint64_t>;
 
+// Transposition table: 500,000 entries with 32-bit scores in zarn17, 2,000,000 entries of
+// 8 bytes with 16-bit scores in zarn16.
+inline constexpr int TT_ENTRIES = is_zarn16 ? 2000000 : 500000;
+using TTScore = std::conditional_t<is_zarn16, int16_t, int32_t>;
+
 // zarn16 counters: the generator and make_move add to `extension`, make_move clears
 // `fiftymoverule` on captures and pawn moves, and the SAN printer moves both game counters.
 // zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.

@@ -10,7 +10,7 @@
 #include "core/position.h"
 #include "notation/display.h"
 #include "zarn17/search/search.h"
-#include "zarn17/search/tt.h"
+#include "core/tt.h"
 
 namespace {
 

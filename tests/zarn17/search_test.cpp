@@ -14,7 +14,7 @@
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/search/eval.h"
 #include "zarn17/search/search.h"
-#include "zarn17/search/tt.h"
+#include "core/tt.h"
 
 using namespace zarn;
 

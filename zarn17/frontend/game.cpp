@@ -12,7 +12,7 @@
 #include "zarn17/frontend/book.h"
 #include "zarn17/frontend/commands.h"
 #include "zarn17/search/search.h"
-#include "zarn17/search/tt.h"
+#include "core/tt.h"
 
 namespace zarn {
 

@@ -10,7 +10,7 @@
 #include "notation/moves.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/search/eval.h"
-#include "zarn17/search/tt.h"
+#include "core/tt.h"
 
 namespace zarn {
 

@@ -1,6 +1,7 @@
-// The transposition table of zarn17: 500,000 always-replace entries in memory of its own
-// (the opening book has a table of its own, so a search never overwrites a loaded book).
-// Used by search only; the front end clears it before each search for a computer move.
+// The transposition table: always-replace entries in memory of its own (the opening book has
+// a table of its own, so a search never overwrites a loaded book). Its size and score width
+// come from edition.h. Used by the search; the front end clears it before each search for a
+// computer move.
 #pragma once
 #include <cstdint>
 
@@ -8,16 +9,15 @@
 
 namespace zarn {
 
-inline constexpr int TT_ENTRIES = 500000;
-
-// Fields as narrow as the values they hold: a 16-bit lock, the 16-bit move, the 32-bit score.
+// Fields as narrow as the values they hold: a 16-bit lock, the 16-bit move, the score.
 struct TTEntry {
     uint16_t lock;  // bits 0-15 of the key
     int16_t move;
-    int32_t score;
+    TTScore score;
     int8_t bound;  // -1 upper bound, 0 exact, +1 lower bound
     int8_t depth;
 };
+static_assert(sizeof(TTEntry) == (is_zarn16 ? 8 : 12));
 
 extern TTEntry tt_table[TT_ENTRIES];
 

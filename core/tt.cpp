@@ -1,5 +1,5 @@
 // Transposition table probe and store.
-#include "zarn17/search/tt.h"
+#include "core/tt.h"
 
 #include <cstring>
 
@@ -27,7 +27,7 @@ void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta
     TTEntry& e = tt_table[tt_index(key)];
     e.lock = static_cast<uint16_t>(key);
     e.move = static_cast<int16_t>(best_move);
-    e.score = best;
+    e.score = static_cast<TTScore>(best);
     e.depth = static_cast<int8_t>(depth);
     e.bound = static_cast<int8_t>((alpha0 < best) - (best < beta0));
 }
