@@ -28,7 +28,9 @@ using TTScore = std::conditional_t<is_zarn16, int16_t, int32_t>;
 // zarn16 counters: the generator and make_move add to `extension`, make_move clears
 // `fiftymoverule` on captures and pawn moves, and the SAN printer moves both game counters.
 // zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.
-extern int extension;
+// `extension` is counted in 64 bits: the generator adds to it at every node, which passes
+// 2^31 within a search of a minute or two.
+extern int64_t extension;
 extern int fiftymoverule;
 extern int moveswithoutcapture;
 

@@ -23,7 +23,7 @@ int promote_move;
 
 int32_t rnd_seed = 1;
 
-int extension;
+int64_t extension;
 int fiftymoverule;
 int moveswithoutcapture;
 

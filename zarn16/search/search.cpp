@@ -1,1 +1,338 @@
-// placeholder
+// Quiescence, alpha-beta and root search of zarn16.
+#include "zarn16/search/search.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "core/tt.h"
+#include "notation/moves.h"
+#include "zarn16/frontend/settings.h"
+#include "zarn16/search/eval.h"
+
+namespace zarn {
+
+uint32_t nodes;
+int32_t stop_time;
+int16_t pv_array[PV_SIZE];
+int pv;
+
+int maxdepth = 4;
+int max_time = 33554432;
+int lastscore;
+int scorebest;
+int resigncounter;
+SearchEnd search_end;
+
+void print_move_by_setting(Move m) {
+    if (san_on == 1)
+        print_move_algebraic(m);
+    else
+        print_move_coordinate(m);
+}
+
+namespace {
+
+void offer_draw() {
+    std::printf("I (zarn) think this game is going nowhere\n");
+    std::printf("I (zarn) offer my opponent a draw\n");
+    std::printf("offer draw\n");
+}
+
+}  // namespace
+
+// Capture search. The stand-pat score can cut off but does not narrow the window.
+int qsearch(int alpha, int beta) {
+    nodes++;
+    refresh_position_key_after_attacks();
+
+    int best = evaluate();
+    if (best >= beta) return best;
+
+    int mark = move_sp;
+    generate_moves(QUIESCENCE_CAPS);
+    while (move_sp > mark) {
+        Move m = take_best_move(mark);
+        make_move(m);
+        compute_attacks();
+        if (mover_in_check()) {
+            take_back_move();
+            continue;
+        }
+        int v = -qsearch(-beta, -alpha);
+        take_back_move();
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    move_sp = mark;
+                    return best;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// Fail-soft alpha-beta in negamax form; children of depth 2 or less are capture searches.
+int search(int depth, int alpha, int beta) {
+    const int alpha0 = alpha, beta0 = beta;
+    nodes++;
+    if (beta - 1 > alpha) pv = 0;
+
+    refresh_position_key_after_attacks();
+    const Key key = hash_stack[ply];
+
+    // Third occurrence of the position since the last capture or pawn move: a draw.
+    int repeats = 0;
+    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
+        if (hash_stack[i] == key && ++repeats == 2) return 0;
+
+    // A long run without captures: offer a draw and score the node as one.
+    if (draw_on == 1 && moveswithoutcapture >= drawlimitthreshold) {
+        offer_draw();
+        moveswithoutcapture -= 40;
+        return 0;
+    }
+
+    int tt_score;
+    Move hint;
+    if (tt_probe(key, depth, &alpha, &beta, &tt_score, &hint)) return tt_score;
+
+    // The hint's from-to pair sorts above every other move while the moves are generated.
+    history[hint] |= 0xC000;
+    const int checkers = enemy->attack[friend_->king];
+    int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    history[hint] &= 0x3FFF;
+
+    int best = -INFINITE_SCORE;
+    Move best_move = NO_MOVE;
+    while (move_sp > mark) {
+        Move m = take_best_move(mark);
+        make_move(m);
+        compute_attacks();
+        if (mover_in_check()) {
+            take_back_move();
+            continue;
+        }
+        int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
+        int v = child_depth > 2 ? -search(child_depth, -beta, -alpha) : -qsearch(-beta, -alpha);
+        if (v < -29000) v++;  // a mate further away is less bad
+        take_back_move();
+        if (v > best) {
+            best = v;
+            best_move = m;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    move_sp = mark;
+                    break;
+                }
+            }
+        }
+    }
+
+    // No legal move: mate or stalemate. A mate found lets the running search go deeper.
+    if (best == -INFINITE_SCORE) {
+        if (checkers > 0) {
+            best = -MATE_SCORE;
+            extension += 2;
+        } else {
+            best = 0;
+        }
+    }
+
+    // History, kept below 512 by dividing every counter by 16.
+    if ((history[history_index(best_move)] += static_cast<HistoryValue>(depth * depth)) > 511)
+        for (HistoryValue& h : history) h >>= 4;
+
+    tt_store(key, depth, best_move, best, alpha0, beta0);
+    if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+    return best;
+}
+
+namespace {
+
+// Depth, score, time and nodes: the start of every line that an iteration writes.
+void print_header(int depth, int score, int32_t elapsed) {
+    std::printf("\n%i %+1.2f %.0f %i ", depth, score / 100.0, static_cast<double>(elapsed),
+                static_cast<int>(nodes));
+}
+
+// The principal variation, each move made so the next prints in its own position.
+void print_line(Move chosen) {
+    if (pv == 0) {
+        print_move_by_setting(chosen);
+        std::printf(" ");
+    } else {
+        // A 0 stands below a mated node: nothing under it is part of the line.
+        for (int i = pv - 1; i >= 0 && pv_array[i] != NO_MOVE; i--) {
+            print_move_by_setting(pv_array[i]);
+            std::printf(" ");
+            make_move(pv_array[i]);
+        }
+        while (ply > root_ply) take_back_move();
+    }
+    std::printf("\n");
+}
+
+// Root moves that cost more nodes get smaller keys, so they sort later and come out earlier.
+uint16_t node_count_key(uint32_t n) {
+    uint32_t k = 0;
+    while (n >= 2048) {
+        n >>= 1;
+        k += 2048;
+    }
+    return static_cast<uint16_t>(~(k + n));
+}
+
+// Resignation count for a search that ran out of time; true when the program resigns now.
+bool resigns(int score) {
+    const int threshold = ply / 2 < middle_endgame ? resignthreshold_openmid : resignthreshold_end;
+    if (score > threshold) {
+        if (resigncounter > 0) {
+            std::printf("\nzarn score above resign threshold\n");
+            std::printf("\ncounter for resign reset to zero\n");
+            resigncounter = 0;
+        }
+        return false;
+    }
+    switch (resigncounter) {
+        case 0: std::printf("score below resign threshold once\n"); break;
+        case 1: std::printf("score below resign threshold twice\n"); break;
+        case 2: std::printf("score below resign threshold three times\n"); break;
+        case 3:
+            std::printf("score below threshold four times\n");
+            std::printf("zarn decides it's time to call it a day!\n");
+            std::printf("zarn resigns\n");
+            std::printf("resign\n");
+            resigncounter = 4;
+            return true;
+        default: return false;
+    }
+    resigncounter++;
+    return false;
+}
+
+// The end of a search whose time ran out: speed, resignation, draws, then the move.
+Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
+    print_header(depth, score, elapsed);
+    if (show_nodes_per_sec == 1) {
+        const double x = elapsed + 0.5;
+        std::printf("\nzarn %i.000", static_cast<int>(std::lround(nodes / x)));
+        std::printf(" Nodes/sec\n");
+    }
+    scorebest = score;
+    if (resign_on == 1 && resigns(score)) {
+        search_end = SearchEnd::RESIGNED;
+        return NO_MOVE;
+    }
+    const int move_number = ply / 2 + 1;
+    if (draw_on == 1 && drawmovelimit_on == 1 && move_number >= drawlimitthreshold) offer_draw();
+    if (drawmovelimit_on == 1 && move_number >= drawforcethreshold) {
+        std::printf("zarn adjudicates\n");
+        std::printf("game is a draw \n");
+        std::printf("move limit for draw reached\n");
+        std::printf("1/2-1/2 {Draw forced by zarn.ini}\n");
+        search_end = SearchEnd::FORCED_DRAW;
+        return NO_MOVE;
+    }
+    print_move_by_setting(chosen);
+    std::printf("\n");
+    extension = 0;
+    return chosen;
+}
+
+}  // namespace
+
+Move root_search(int depth) {
+    const int32_t start = get_ms();
+    stop_time =
+        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
+    nodes = 0;
+    root_ply = ply;
+    init_piece_square();
+    move_sp = 0;
+    generate_moves(ALL_MOVES);
+    sort_moves(0, move_sp);
+
+    int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+    Move chosen = NO_MOVE;
+
+    // The limit is read again before every iteration: the search itself raises it.
+    for (int d = 1; d <= depth + extension; d++) {
+        int best_d = INT32_MIN;
+        uint32_t mark = nodes;
+        int i = 0;
+        while (i < move_sp) {
+            // Play the move; drop it from the list for good if it is illegal.
+            Move m = move_stack[i].move;
+            make_move(m);
+            compute_attacks();
+            if (mover_in_check()) {
+                take_back_move();
+                move_stack[i] = move_stack[--move_sp];
+                continue;
+            }
+            // The first iteration looks at captures only.
+            int v;
+            if (d == 1) {
+                pv = 0;
+                v = -qsearch(-beta, -alpha);
+            } else {
+                v = -search(d - 1, -beta, -alpha);
+            }
+            take_back_move();
+            // Outside the window: search the same move again with the window open.
+            if (v >= beta || (v <= alpha && i == 0)) {
+                alpha = -INFINITE_SCORE;
+                beta = INFINITE_SCORE;
+                continue;
+            }
+            // Remember what the move cost, for the order of the next iteration.
+            move_stack[i].prescore = node_count_key(nodes - mark);
+            mark = nodes;
+            // A new best move goes first; the rest get a null window.
+            if (v > best_d) {
+                chosen = m;
+                best_d = v;
+                alpha = v;
+                beta = v + 1;
+                MoveEntry first = move_stack[0];
+                move_stack[0] = move_stack[i];
+                move_stack[i] = first;
+                if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+            }
+            i++;
+        }
+
+        // A single legal move is played without more thought.
+        if (move_sp <= 1) break;
+
+        const int32_t elapsed = ms_between(start, get_ms());
+        lastscore = best_d;
+        if (ms_between(stop_time, get_ms()) >= 0) {
+            move_sp = 0;
+            search_end = SearchEnd::MOVE;  // unless the ending says otherwise
+            return end_on_time(d, best_d, elapsed, chosen);
+        }
+
+        print_header(d, best_d, elapsed);
+        print_line(chosen);
+        scorebest = best_d;
+
+        // The best move stays first; the most expensive of the others follow.
+        sort_moves(1, move_sp);
+        alpha = best_d - 33;
+        beta = best_d + 33;
+    }
+    move_sp = 0;
+    search_end = chosen != NO_MOVE ? SearchEnd::MOVE : SearchEnd::NO_MOVE;
+    return chosen;
+}
+
+}  // namespace zarn

@@ -2,7 +2,6 @@
 #include "zarn17/search/search.h"
 
 #include <cstdio>
-#include <sys/time.h>
 
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -24,14 +23,6 @@ int maxdepth = 32;
 int max_time = 33554432;
 int lastscore;
 int scorebest;
-
-int32_t get_ms() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    // Unsigned arithmetic wraps instead of overflowing; the result is read modulo 2^32.
-    return static_cast<int32_t>(static_cast<uint32_t>(tv.tv_sec) * 1000u +
-                                static_cast<uint32_t>(tv.tv_usec / 1000));
-}
 
 // The difference of two clock readings stays right when the count wraps.
 void checkup() {

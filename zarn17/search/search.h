@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/clock.h"
 #include "core/position.h"
 
 namespace zarn {
@@ -25,12 +26,6 @@ extern int max_time;  // milliseconds per search
 extern int lastscore;
 extern int scorebest;
 
-// Wall-clock milliseconds; only differences within one search are used, so wrapping is fine.
-int32_t get_ms();
-// later - earlier in clock milliseconds, right also when the count wrapped in between.
-inline int32_t ms_between(int32_t earlier, int32_t later) {
-    return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
-}
 void checkup();
 
 int qsearch(int alpha, int beta);

@@ -1,0 +1,42 @@
+// The search of zarn16: iterative deepening at the root with a depth limit that grows with
+// `extension`, fail-soft alpha-beta below it that leaves the last two plies to a capture
+// search, and the decisions taken when a search runs out of time: resignation, the draw
+// offer and the forced draw. Owns the node count, the clock limits, the principal-variation
+// store, the results that the front end reads and the resignation count.
+#pragma once
+#include <cstdint>
+
+#include "core/clock.h"
+#include "core/position.h"
+
+namespace zarn {
+
+inline constexpr int INFINITE_SCORE = 512000;
+inline constexpr int MATE_SCORE = 30000;
+inline constexpr int PV_SIZE = 256;
+
+extern uint32_t nodes;
+extern int32_t stop_time;
+extern int16_t pv_array[PV_SIZE];
+extern int pv;  // index of the next free place in pv_array
+
+extern int maxdepth;  // plies, before `extension`
+extern int max_time;  // milliseconds per search
+extern int lastscore;
+extern int scorebest;
+extern int resigncounter;  // consecutive timed-out searches at or below the resign threshold
+
+// Why root_search returned what it did; the front end words the end of the game by it.
+enum class SearchEnd { MOVE, NO_MOVE, RESIGNED, FORCED_DRAW };
+extern SearchEnd search_end;
+
+int qsearch(int alpha, int beta);
+int search(int depth, int alpha, int beta);
+// Chooses a move for the side to move; 0 when there is none, when the search resigned or
+// declared the forced draw (see search_end), or when depth + extension leaves nothing to do.
+Move root_search(int depth);
+
+// A move in SAN when san_on is 1, else in coordinate form.
+void print_move_by_setting(Move m);
+
+}  // namespace zarn
