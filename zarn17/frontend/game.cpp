@@ -57,24 +57,6 @@ void cmd_black(const char*) {
     reset_stacks();
 }
 
-void cmd_both(const char*) { computer[0] = computer[1] = 1; }
-
-void cmd_force(const char*) { computer[0] = computer[1] = 0; }
-
-void cmd_go(const char*) {
-    computer[ply & 1] = 1;
-    computer[(ply & 1) ^ 1] = 0;
-}
-
-void cmd_undo(const char*) {
-    if (undo_sp == 0) {
-        std::printf("cannot undo move\n");
-        return;
-    }
-    take_back_move();
-    computer[0] = computer[1] = 0;
-}
-
 void cmd_test(const char* line) {
     int depth = maxdepth;
     std::sscanf(line, "%*s%d", &depth);
@@ -116,21 +98,9 @@ void cmd_time(const char* line) {
     max_time = clamp_budget(static_cast<long long>(max_time) * 100 / 300);
 }
 
-void cmd_otim(const char* line) {
-    if (std::strcmp(line, "otim") == 0 && xboard_mode == 1) std::printf("\n");
-}
-
 void cmd_easy(const char* line) {
     if (std::strcmp(line, "easy") == 0 && xboard_mode) std::printf("easy (ponder off)\n");
 }
-
-void cmd_computer(const char*) {}
-void cmd_dot(const char*) {}
-void cmd_post(const char*) {}
-void cmd_nopost(const char*) {}
-void cmd_hard(const char*) {}
-void cmd_movenow(const char*) {}
-void cmd_random(const char*) {}
 
 void computer_turn() {
     // 1. The book, while it lasts (the lookup writes the out-of-book notice once).

@@ -10,37 +10,11 @@
 
 namespace zarn {
 
-void cmd_accepted(const char* line) {
-    if (std::strcmp(line, "accepted") == 0) std::printf("feature accepted\n");
-}
-
-void cmd_rejected(const char* line) {
-    if (std::strcmp(line, "rejected") == 0) std::printf("feature rejected\n");
-}
-
-void cmd_result(const char* line) {
-    if (std::strcmp(line, "result 1-0") == 0)
-        std::printf("1-0 {White Mates}\n");
-    else if (std::strcmp(line, "result 0-1") == 0)
-        std::printf("0-1 {Black Mates}\n");
-    else if (std::strcmp(line, "result 1/2-1/2") == 0)
-        std::printf("1/2-1/2 {Draw}\n");
-    else if (std::strcmp(line, "result *") == 0)
-        std::printf("* {Game unfinished}\n");
-}
-
 void cmd_protover(const char* line) {
     if (std::strcmp(line, "protover 2") != 0 || xboard_mode == 0) return;
     std::printf("feature draw=1 ping=1 colors=1 myname=\"%s\"", zarn_version);
     std::printf(" time=1 variants=normal setboard=1 pause=0");
     std::printf(" done=1\n");
-}
-
-void cmd_ping(const char* line) {
-    if (xboard_mode == 0) return;
-    int n = 0;  // a bare "ping" is answered with 0
-    std::sscanf(line, "%*s %d", &n);
-    std::printf("pong %d\n", n);
 }
 
 // The answer to the opponent's draw offer; accepting only writes the result line.

@@ -1,0 +1,128 @@
+// Console handlers common to both programs.
+#include "notation/console.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/makemove.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+
+namespace zarn {
+
+int computer[2];
+
+const Command* find_command(const char* word) {
+    const Command* c = zarn_commands;
+    while (c->name && std::strcmp(c->name, word) != 0) c++;
+    return c;
+}
+
+const char* after_word(const char* line) {
+    while (std::isalpha(static_cast<unsigned char>(*line))) line++;
+    while (std::isspace(static_cast<unsigned char>(*line))) line++;
+    return line;
+}
+
+void cmd_help(const char*) {
+    std::printf("commands are:\n");
+    for (const Command* c = zarn_commands;; c++) {
+        std::printf("%-8s - %s\n", c->name ? c->name : "", c->help);
+        if (c->name == nullptr) break;
+    }
+}
+
+void cmd_bd(const char*) { print_board(); }
+
+void cmd_quit(const char*) { std::exit(0); }
+
+// The prompt written before this line would otherwise run into the interface's first answer
+// (the feature line), which the interface then does not see as one.
+void cmd_xboard(const char*) {
+    if (xboard_mode == 0) std::printf("\n");
+    xboard_mode = 1;
+}
+
+// zarn16's set-up shows the board itself.
+void cmd_fen(const char* line) {
+    if (set_up_position(after_word(line)) && !is_zarn16 && xboard_mode == 0) print_board();
+}
+
+void cmd_default(const char* line) {
+    int used;
+    Move m = parse_move(line, &used);
+    if (m == NO_MOVE) {
+        std::printf("no such move or command: %s\n", line);
+        return;
+    }
+    if (game_record_full()) {
+        std::printf("game record full: move not played: %s\n", line);
+        return;
+    }
+    make_move(m);
+    refresh_position_key();
+    if (xboard_mode == 0) print_board();
+}
+
+void cmd_both(const char*) { computer[0] = computer[1] = 1; }
+
+void cmd_force(const char*) { computer[0] = computer[1] = 0; }
+
+void cmd_go(const char*) {
+    computer[ply & 1] = 1;
+    computer[(ply & 1) ^ 1] = 0;
+}
+
+void cmd_undo(const char*) {
+    if (undo_sp == 0) {
+        std::printf("cannot undo move\n");
+        return;
+    }
+    take_back_move();
+    computer[0] = computer[1] = 0;
+}
+
+void cmd_otim(const char* line) {
+    if (std::strcmp(line, "otim") == 0 && xboard_mode == 1) std::printf("\n");
+}
+
+void cmd_ping(const char* line) {
+    if (xboard_mode == 0) return;
+    int n = 0;  // a bare "ping" is answered with 0
+    std::sscanf(line, "%*s %d", &n);
+    std::printf("pong %d\n", n);
+}
+
+void cmd_result(const char* line) {
+    if (std::strcmp(line, "result 1-0") == 0)
+        std::printf("1-0 {White Mates}\n");
+    else if (std::strcmp(line, "result 0-1") == 0)
+        std::printf("0-1 {Black Mates}\n");
+    else if (std::strcmp(line, "result 1/2-1/2") == 0)
+        std::printf("1/2-1/2 {Draw}\n");
+    else if (std::strcmp(line, "result *") == 0)
+        std::printf("* {Game unfinished}\n");
+}
+
+// zarn17 acknowledges at the console too; zarn16 only in xboard mode.
+void cmd_accepted(const char* line) {
+    if (std::strcmp(line, "accepted") == 0 && (!is_zarn16 || xboard_mode == 1))
+        std::printf("feature accepted\n");
+}
+
+void cmd_rejected(const char* line) {
+    if (std::strcmp(line, "rejected") == 0 && (!is_zarn16 || xboard_mode == 1))
+        std::printf("feature rejected\n");
+}
+
+void cmd_computer(const char*) {}
+void cmd_dot(const char*) {}
+void cmd_post(const char*) {}
+void cmd_nopost(const char*) {}
+void cmd_hard(const char*) {}
+void cmd_movenow(const char*) {}
+void cmd_random(const char*) {}
+
+}  // namespace zarn

@@ -1,0 +1,46 @@
+// The text console both programs share: the command table's shape, who plays which side,
+// and the handlers that behave alike in both editions. Owns `computer`. Each program defines
+// its own `zarn_commands` table and command loop.
+#pragma once
+
+namespace zarn {
+
+struct Command {
+    const char* name;  // nullptr ends the table
+    void (*handler)(const char* line);
+    const char* help;
+};
+
+extern const Command zarn_commands[];  // defined by each program's front end
+extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
+
+// The handler of the first entry named `word`, or the final entry's (a move) if none is.
+const Command* find_command(const char* word);
+// The text after the command word and the blanks that follow it.
+const char* after_word(const char* line);
+
+void cmd_help(const char* line);
+void cmd_bd(const char* line);
+void cmd_quit(const char* line);
+void cmd_xboard(const char* line);
+void cmd_fen(const char* line);
+void cmd_default(const char* line);
+void cmd_both(const char* line);
+void cmd_force(const char* line);
+void cmd_go(const char* line);
+void cmd_undo(const char* line);
+void cmd_otim(const char* line);
+void cmd_ping(const char* line);
+void cmd_result(const char* line);
+void cmd_accepted(const char* line);
+void cmd_rejected(const char* line);
+// Accepted and ignored.
+void cmd_computer(const char* line);
+void cmd_dot(const char* line);
+void cmd_post(const char* line);
+void cmd_nopost(const char* line);
+void cmd_hard(const char* line);
+void cmd_movenow(const char* line);
+void cmd_random(const char* line);
+
+}  // namespace zarn
