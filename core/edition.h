@@ -25,6 +25,14 @@ using HistoryValue = std::conditional_t<is_zarn16, uint16_t, uint64_t>;
 inline constexpr int TT_ENTRIES = is_zarn16 ? 2000000 : 500000;
 using TTScore = std::conditional_t<is_zarn16, int16_t, int32_t>;
 
+// Opening book entries: 24 bytes and 500,000 of them in zarn17; 8 bytes and 2,000,000 in
+// zarn16, whose counts add up modulo 65536. Book lines are read into a buffer of this size.
+using BookKey = std::conditional_t<is_zarn16, uint32_t, uint64_t>;
+using BookMove = std::conditional_t<is_zarn16, int16_t, int64_t>;
+using BookCount = std::conditional_t<is_zarn16, uint16_t, int64_t>;
+inline constexpr int BOOK_ENTRIES = is_zarn16 ? 2000000 : 500000;
+inline constexpr int BOOK_LINE_SIZE = is_zarn16 ? 1024 : 128;
+
 // zarn16 counters: the generator and make_move add to `extension`, make_move clears
 // `fiftymoverule` on captures and pawn moves, and the SAN printer moves both game counters.
 // zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.

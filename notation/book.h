@@ -1,0 +1,34 @@
+// The opening book table: (position key, move, count) entries replayed from text files of
+// lines of play, sorted and merged, looked up by bisection. Owns the table (memory of its
+// own, apart from the transposition table) and the out-of-book notice flag. Each program's
+// front end decides which files to read, what to write and how to choose.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/position.h"
+
+namespace zarn {
+
+struct book_entry {
+    BookKey key;  // position before the move, as hash_stack records it
+    BookMove move;
+    BookCount count;
+};
+
+extern book_entry book_table[BOOK_ENTRIES];
+extern int64_t booksize;
+extern int outbookcounter;  // the out-of-book notice is written while it holds its start value
+
+int cmp_bk(const void* a, const void* b);
+// Sorts the first booksize entries and merges equal (key, move) pairs, adding their counts.
+void merge_book_entries();
+// Replays every line of the file from the current position into the table, one entry per
+// move, and leaves the position as it was. Does not merge at the end.
+void add_book_lines(FILE* file);
+// The key of the current position, as the book records it.
+BookKey book_key();
+// Index of the last of the entries with this key, or -1 when there is none.
+int64_t find_book_entries(BookKey key);
+
+}  // namespace zarn
