@@ -33,6 +33,9 @@ using BookCount = std::conditional_t<is_zarn16, uint16_t, int64_t>;
 inline constexpr int BOOK_ENTRIES = is_zarn16 ? 2000000 : 500000;
 inline constexpr int BOOK_LINE_SIZE = is_zarn16 ? 1024 : 128;
 
+// Command lines keep 127 characters in zarn17, 255 in zarn16.
+inline constexpr int COMMAND_LINE_SIZE = is_zarn16 ? 256 : 128;
+
 // zarn16 counters: the generator and make_move add to `extension`, make_move clears
 // `fiftymoverule` on captures and pawn moves, and the SAN printer moves both game counters.
 // zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.

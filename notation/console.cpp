@@ -9,6 +9,7 @@
 #include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "notation/readline.h"
 
 namespace zarn {
 
@@ -24,6 +25,19 @@ const char* after_word(const char* line) {
     while (std::isalpha(static_cast<unsigned char>(*line))) line++;
     while (std::isspace(static_cast<unsigned char>(*line))) line++;
     return line;
+}
+
+void command_loop() {
+    char line[COMMAND_LINE_SIZE];
+    char word[COMMAND_LINE_SIZE];  // as long as the line, so "%s" cannot overrun it
+    for (;;) {
+        if (xboard_mode == 0) std::printf("zarn> ");
+        std::fflush(stdout);
+        if (readline(line, sizeof line, stdin) < 0) return;
+        if (std::sscanf(line, "%s", word) != 1) continue;
+        find_command(word)->handler(line);
+        while (computer[ply & 1]) computer_turn();
+    }
 }
 
 void cmd_help(const char*) {

@@ -14,6 +14,12 @@ struct Command {
 extern const Command zarn_commands[];  // defined by each program's front end
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 
+// Reads and runs commands until the end of input; the computer moves after each command
+// while the side to move is its own.
+void command_loop();
+// Plays one computer move, or ends the game when there is none (each program's own).
+void computer_turn();
+
 // The handler of the first entry named `word`, or the final entry's (a move) if none is.
 const Command* find_command(const char* word);
 // The text after the command word and the blanks that follow it.

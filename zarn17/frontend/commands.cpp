@@ -1,15 +1,8 @@
-// The command table and the command loop.
+// The command table of zarn17.
 #include "zarn17/frontend/commands.h"
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "notation/readline.h"
 #include "zarn17/frontend/book.h"
 
 namespace zarn {
@@ -58,18 +51,5 @@ const Command zarn_commands[] = {
 
 // The interface sets up its position the same way; it never wants the diagram.
 void cmd_setboard(const char* line) { set_up_position(after_word(line)); }
-
-void command_loop() {
-    char line[128];
-    char word[128];
-    for (;;) {
-        if (xboard_mode == 0) std::printf("zarn> ");
-        std::fflush(stdout);
-        if (readline(line, sizeof line, stdin) < 0) return;
-        if (std::sscanf(line, "%127s", word) != 1) continue;
-        find_command(word)->handler(line);
-        while (computer[ply & 1]) computer_turn();
-    }
-}
 
 }  // namespace zarn

@@ -8,11 +8,6 @@ namespace zarn {
 
 extern const char* const zarn_version;
 
-// Reads and runs commands until the end of input; the computer moves after each command
-// while the side to move is its own.
-void command_loop();
-// Plays one computer move, or ends the game when there is none.
-void computer_turn();
 
 // Command loop (commands.cpp)
 void cmd_setboard(const char* line);
