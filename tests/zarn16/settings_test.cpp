@@ -1,1 +1,313 @@
-// placeholder
+// The settings reader of zarn16: its messages, how it reads the tokens after each asterisk,
+// the key table, and the shipped default file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "zarn16/frontend/settings.h"
+
+using namespace zarn;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every setting with its key and built-in default, in key-table order.
+struct Known {
+    const char* key;
+    int32_t* setting;
+    int32_t default_value;
+};
+const Known known[SETTING_COUNT] = {
+    {"san_on", &san_on, 0},
+    {"show_nodes_per_sec", &show_nodes_per_sec, 1},
+    {"tournament_book_on", &tournament_book_on, 1},
+    {"penalty_doubled_pawn", &penalty_doubled_pawn, 10},
+    {"penalty_isolated_pawn", &penalty_isolated_pawn, 10},
+    {"penalty_backwards_pawn", &penalty_backwards_pawn, 10},
+    {"bonus_passed_pawn", &bonus_passed_pawn, 10},
+    {"bonus_semi_open_file_rook", &bonus_semi_open_file_rook, 30},
+    {"bonus_open_file_rook", &bonus_open_file_rook, 30},
+    {"bonus_seventh_rank_rook", &bonus_seventh_rank_rook, 30},
+    {"aggressive_on", &aggressive_on, 0},
+    {"drawforcethreshold", &drawforcethreshold, 600},
+    {"draw_on", &draw_on, 1},
+    {"drawmovelimit_on", &drawmovelimit_on, 1},
+    {"drawlimitthreshold", &drawlimitthreshold, 160},
+    {"middle_game", &middle_game, 7},
+    {"middle_endgame", &middle_endgame, 30},
+    {"end_game", &end_game, 40},
+    {"resign_on", &resign_on, 1},
+    {"fiftymove_on", &fiftymove_on, 1},
+    {"resignthreshold_openmid", &resignthreshold_openmid, -1500},
+    {"resignthreshold_end", &resignthreshold_end, -1500},
+    {"whiteknight_opening", &whiteknight_opening, 480},
+    {"whiteknight_middle", &whiteknight_middle, 480},
+    {"whiteknight_end", &whiteknight_end, 480},
+    {"blackknight_opening", &blackknight_opening, 480},
+    {"blackknight_middle", &blackknight_middle, 480},
+    {"blackknight_end", &blackknight_end, 480},
+    {"whitebishop_opening", &whitebishop_opening, 490},
+    {"whitebishop_middle", &whitebishop_middle, 490},
+    {"whitebishop_end", &whitebishop_end, 490},
+    {"blackbishop_opening", &blackbishop_opening, 490},
+    {"blackbishop_middle", &blackbishop_middle, 490},
+    {"blackbishop_end", &blackbishop_end, 490},
+    {"whiterook_opening", &whiterook_opening, 680},
+    {"whiterook_middle", &whiterook_middle, 680},
+    {"whiterook_end", &whiterook_end, 680},
+    {"blackrook_opening", &blackrook_opening, 680},
+    {"blackrook_middle", &blackrook_middle, 680},
+    {"blackrook_end", &blackrook_end, 680},
+    {"whitequeen_opening", &whitequeen_opening, 1250},
+    {"whitequeen_middle", &whitequeen_middle, 1250},
+    {"whitequeen_end", &whitequeen_end, 1250},
+    {"blackqueen_opening", &blackqueen_opening, 1250},
+    {"blackqueen_middle", &blackqueen_middle, 1250},
+    {"blackqueen_end", &blackqueen_end, 1250},
+    {"whiteking_opening", &whiteking_opening, 400},
+    {"whiteking_middle", &whiteking_middle, 400},
+    {"whiteking_end", &whiteking_end, 400},
+    {"blackking_opening", &blackking_opening, 400},
+    {"blackking_middle", &blackking_middle, 400},
+    {"blackking_end", &blackking_end, 400},
+    {"whitepawn_opening", &whitepawn_opening, 115},
+    {"whitepawn_middle", &whitepawn_middle, 115},
+    {"whitepawn_end", &whitepawn_end, 115},
+    {"blackpawn_opening", &blackpawn_opening, 115},
+    {"blackpawn_middle", &blackpawn_middle, 115},
+    {"blackpawn_end", &blackpawn_end, 115},
+};
+
+using Values = std::vector<int32_t>;
+using Changes = std::vector<std::pair<const char*, int32_t>>;
+
+Values current_values() {
+    Values v;
+    for (const Known& k : known) v.push_back(*k.setting);
+    return v;
+}
+
+// Taken during static initialisation, before any test has run or reset anything.
+const Values values_at_start = current_values();
+
+// The built-in defaults with the given settings changed.
+Values defaults_with(const Changes& changes) {
+    Values v;
+    for (const Known& k : known) v.push_back(k.default_value);
+    for (const auto& [key, value] : changes) {
+        int i = 0;
+        while (i < SETTING_COUNT && std::string(known[i].key) != key) i++;
+        if (i == SETTING_COUNT) {
+            ADD_FAILURE() << "test names no key: " << key;
+            continue;
+        }
+        v[i] = value;
+    }
+    return v;
+}
+
+// Per setting, so that a failure names the key.
+void expect_values(const Values& expected) {
+    for (int i = 0; i < SETTING_COUNT; i++)
+        EXPECT_EQ(*known[i].setting, expected[i]) << known[i].key;
+}
+
+const std::string FOUND = "\nzarn.ini found. Loading values....   done. \n\n";
+const std::string NOT_FOUND = "\nNo zarn.ini file found - setting internal default values.";
+
+class Zarn16Settings : public ::testing::Test {
+   protected:
+    // The reader opens "zarn.ini" in the working directory, so every test has a directory
+    // of its own: ctest runs the tests side by side.
+    void SetUp() override {
+        reset_settings();
+        char name[] = "/tmp/zarn_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    void write_file(const std::string& text) {
+        std::ofstream(dir / SETTINGS_FILE, std::ios::binary) << text;
+    }
+    // Runs load_settings inside the test's directory; returns what it printed.
+    std::string load() {
+        const fs::path home = fs::current_path();
+        fs::current_path(dir);
+        testing::internal::CaptureStdout();
+        load_settings();
+        const std::string out = testing::internal::GetCapturedStdout();
+        fs::current_path(home);
+        return out;
+    }
+    std::string load(const std::string& text) {
+        write_file(text);
+        return load();
+    }
+
+    struct Case {
+        std::string text;
+        Changes changes;  // everything else keeps its default
+    };
+    void check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text.size() < 200 ? c.text : c.text.substr(0, 60) + "...");
+            reset_settings();
+            EXPECT_EQ(load(c.text), FOUND);
+            expect_values(defaults_with(c.changes));
+        }
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Zarn16Settings, DefaultsHoldFromProgramStartAndAfterReset) {
+    EXPECT_EQ(values_at_start, defaults_with({}));
+    for (const Known& k : known) *k.setting = 12345;
+    reset_settings();
+    expect_values(defaults_with({}));
+}
+
+TEST_F(Zarn16Settings, KeyTableHoldsTheKeysThenEmptySlots) {
+    for (int i = 0; i < SETTING_COUNT; i++) EXPECT_STREQ(setting_names[i], known[i].key);
+    for (int i = SETTING_COUNT; i < 100; i++) EXPECT_STREQ(setting_names[i], "") << i;
+}
+
+TEST_F(Zarn16Settings, MessagesWithAndWithoutAFile) {
+    const struct {
+        std::optional<std::string> file;
+        std::string output;
+    } cases[] = {
+        {std::nullopt, NOT_FOUND},
+        {"", FOUND},
+        {"only words, and no setting in them\n", FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.value_or("(no file)"));
+        EXPECT_EQ(c.file ? load(*c.file) : load(), c.output);
+        expect_values(defaults_with({}));
+    }
+}
+
+TEST_F(Zarn16Settings, EachAsteriskStartsANameAndAValueToken) {
+    check({
+        {"*resign_on 0\n", {{"resign_on", 0}}},
+        {"* resign_on 0\n", {{"resign_on", 0}}},
+        {"*resign_on\t0\r\n*draw_on 0\r\n", {{"resign_on", 0}, {"draw_on", 0}}},
+        {"*drawlimitthreshold\n200\n", {{"drawlimitthreshold", 200}}},
+        // The value token of draw_on is "*resign_on"; the 0 after it is comment.
+        {"*draw_on\n*resign_on 0\n", {{"draw_on", 0}}},
+        {"*Draw_on 0\n*DRAW_ON 0\n", {}},
+        {"*draw 0\n*draw_onx 0\n", {}},
+        {"*end_game 35\n*end_game 45\n", {{"end_game", 45}}},
+        {"the weight of a\ndoubled pawn\n*penalty_doubled_pawn 25 hundredths\n",
+         {{"penalty_doubled_pawn", 25}}},
+        // Tokens end only at white space, so this asterisk starts nothing.
+        {"*aggressive_on 1*draw_on 0\n", {{"aggressive_on", 1}}},
+        {"*whiteknight_end 500\n", {{"whiteknight_end", 500}}},
+        {"*blackking_middle 350\n", {{"blackking_middle", 350}}},
+        // A key at the end of the file has an empty value.
+        {"*end_game 45\n*drawforcethreshold", {{"end_game", 45}, {"drawforcethreshold", 0}}},
+        {"*drawforcethreshold \n\n", {{"drawforcethreshold", 0}}},
+        {"*resign_on 0\n*", {{"resign_on", 0}}},
+        {"* \n", {}},
+    });
+}
+
+TEST_F(Zarn16Settings, ValuesReadAsLeadingIntegers) {
+    check({
+        {"*middle_game -1500\n", {{"middle_game", -1500}}},
+        {"*end_game +7\n", {{"end_game", 7}}},
+        {"*drawforcethreshold 12abc\n", {{"drawforcethreshold", 12}}},
+        {"*draw_on abc\n", {{"draw_on", 0}}},
+        {"*end_game 99999999999\n", {{"end_game", INT32_MAX}}},
+        {"*end_game -99999999999\n", {{"end_game", INT32_MIN}}},
+        {"*end_game 2147483648\n", {{"end_game", INT32_MAX}}},
+        {"*end_game -2147483648\n", {{"end_game", INT32_MIN}}},
+    });
+}
+
+TEST_F(Zarn16Settings, OverLongTokensAreCutAndMatchNothing) {
+    const std::string long_text(10000, 'n');
+    check({
+        // The asterisk deep inside the long name belongs to it and starts nothing; the
+        // reader is back in step at the next line.
+        {"*" + long_text + "*resign_on 0\n*draw_on 0\n", {{"draw_on", 0}}},
+        {"*draw_on" + long_text + " 0\n", {}},
+        {"*end_game " + long_text + "*resign_on 0\n", {{"end_game", 0}}},
+        {"*end_game " + std::string(10000, '9') + "\n*draw_on 0\n",
+         {{"end_game", INT32_MAX}, {"draw_on", 0}}},
+    });
+}
+
+TEST_F(Zarn16Settings, EveryKeySetsItsOwnSettingAndNoOther) {
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        SCOPED_TRACE(known[i].key);
+        ASSERT_STREQ(setting_names[i], known[i].key);
+        reset_settings();
+        const int32_t value = 7000 + i;  // no default is near
+        std::ostringstream file;
+        file << '*' << setting_names[i] << ' ' << value;
+        EXPECT_EQ(load(file.str()), FOUND);
+        Values expected = defaults_with({});
+        expected[i] = value;
+        expect_values(expected);
+    }
+}
+
+TEST_F(Zarn16Settings, ApplySettingMatchesWholeKeysOnly) {
+    apply_setting("", "5");  // the empty slots of the key table
+    apply_setting("resign", "0");
+    apply_setting("resign_on_", "0");
+    expect_values(defaults_with({}));
+    apply_setting("resign_on", "0");
+    expect_values(defaults_with({{"resign_on", 0}}));
+}
+
+TEST_F(Zarn16Settings, LaterLoadsKeepWhatTheFileDoesNotName) {
+    EXPECT_EQ(load("*draw_on 0\n*end_game 45\n"), FOUND);
+    // draw_on keeps 0, not its default.
+    EXPECT_EQ(load("*end_game 50\n"), FOUND);
+    expect_values(defaults_with({{"draw_on", 0}, {"end_game", 50}}));
+    fs::remove(dir / SETTINGS_FILE);
+    EXPECT_EQ(load(), NOT_FOUND);
+    expect_values(defaults_with({{"draw_on", 0}, {"end_game", 50}}));
+}
+
+TEST_F(Zarn16Settings, ShippedFileNamesEveryKeyOnceWithItsDefault) {
+    std::ifstream in(ZARN_SOURCE_DIR "/data/zarn16/zarn.ini", std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string shipped = text.str();
+
+    // The name token after every asterisk, in file order: the keys in key-table order.
+    std::vector<std::string> names, keys;
+    for (auto star = shipped.find('*'); star != std::string::npos;
+         star = shipped.find('*', star + 1)) {
+        std::istringstream(shipped.substr(star + 1, 100)) >> names.emplace_back();
+    }
+    for (const Known& k : known) keys.push_back(k.key);
+    EXPECT_EQ(names, keys);
+
+    // Start from values that no default has, so that only the file can restore them.
+    for (const Known& k : known) *k.setting = -7;
+    EXPECT_EQ(load(shipped), FOUND);
+    expect_values(defaults_with({}));
+}
+
+}  // namespace
