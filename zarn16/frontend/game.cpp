@@ -1,1 +1,175 @@
-// placeholder
+// Game control, the clock commands, the computer's turn and the end of a game.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/tt.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+#include "zarn16/frontend/book.h"
+#include "zarn16/frontend/commands.h"
+#include "zarn16/frontend/settings.h"
+#include "zarn16/search/search.h"
+
+namespace zarn {
+
+namespace {
+
+constexpr int DEFAULT_BUDGET = 33554432;  // milliseconds: the budget of `sd` and start-up
+
+// Budgets are computed in 64 bits and held to what the 32-bit clock arithmetic can take.
+int clamp_budget(long long ms) {
+    if (ms > INT32_MAX) return INT32_MAX;
+    if (ms < 0) return 0;
+    return static_cast<int>(ms);
+}
+
+// Move numbers at which aggressive time use spends more.
+bool favoured_move_number() {
+    const int n = ply / 2 + 1;
+    return n <= 18 || (n >= 35 && n <= 58) || (n >= 80 && n <= 98);
+}
+
+// The clock commands: the number read becomes the budget, scaled by plain or aggressive use.
+void set_budget(const char* line, int plain, int aggressive, int divisor) {
+    std::sscanf(line, "%*s %d", &max_time);
+    maxdepth = 32;
+    int factor = plain;
+    if (aggressive_on == 1 && favoured_move_number()) {
+        std::printf(" (a.t.m on)\n");
+        factor = aggressive;
+    }
+    max_time = clamp_budget(static_cast<long long>(max_time) * factor / divisor);
+}
+
+void budget_per_move(const char* line, const char* title) {
+    std::printf("%s%s\n", title, line);
+    set_budget(line, 3600, 5100, 1);
+}
+
+void announce(Move m) {
+    std::printf("%d. ... ", ply / 2 + 1);
+    print_move_coordinate(m);
+    std::printf("\n");
+    std::printf("\nevaluation = %d ", scorebest);
+    if (scorebest >= MATE_SCORE) {
+        std::printf("(- checkmate!!)\n");
+        std::printf("computer mates\n");
+    }
+    std::printf("\n");
+}
+
+// The result line of a game the computer's turn ends: a resignation loses for the side to
+// move, the forced draw and the ply limit are draws, and otherwise the position decides.
+void game_over(bool move_in_hand) {
+    std::printf("game over: ");
+    compute_attacks();
+    const bool white_to_move = (ply & 1) == 0;
+    if (!move_in_hand && search_end == SearchEnd::RESIGNED)
+        std::printf(white_to_move ? "0-1\n" : "1-0\n");
+    else if (!move_in_hand && search_end == SearchEnd::NO_MOVE && in_check())
+        std::printf(white_to_move ? "0-1\n" : "1-0\n");
+    else
+        std::printf("1/2-1/2\n");
+    computer[0] = computer[1] = 0;
+}
+
+}  // namespace
+
+void cmd_new(const char*) {
+    set_up_position(INITIAL_FEN);
+    load_settings();
+    read_book_file(BIG_BOOK);
+    computer[0] = 0;
+    computer[1] = 1;
+    resigncounter = 0;  // a new game does not inherit the last one's low scores
+    rnd_seed = static_cast<int32_t>(std::time(nullptr));
+}
+
+// `white` and `black` keep the board, hand the move to one side and forget the history.
+void cmd_white(const char*) {
+    std::printf("\nzarn playing white\n");
+    computer[0] = 0;
+    computer[1] = 1;
+    ply = 0;
+    reset_stacks();
+    read_chosen_book();
+}
+
+void cmd_black(const char*) {
+    std::printf("\nzarn playing black\n");
+    computer[0] = 1;
+    computer[1] = 0;
+    ply = 1;
+    reset_stacks();
+}
+
+void cmd_test(const char* line) {
+    int depth = 2 * maxdepth;
+    std::sscanf(line, "%*s%d", &depth);
+    root_search(depth);
+}
+
+void cmd_set_depth(const char* line) {
+    std::sscanf(line, "%*s %d", &maxdepth);
+    if (maxdepth > 25) maxdepth = 25;
+    if (maxdepth < 1) maxdepth = 1;
+    max_time = DEFAULT_BUDGET;
+    std::printf("maximum search depth is %d plies\n", maxdepth);
+}
+
+void cmd_st(const char* line) { budget_per_move(line, "st command\ntime control\n"); }
+
+void cmd_level(const char* line) {
+    budget_per_move(line, "level command\ntournament time control\n");
+}
+
+// The interface's clock in centiseconds; a little more than a tenth of it goes to a move.
+void cmd_time(const char* line) {
+    if (xboard_mode != 1) return;
+    std::printf("%s", line);
+    set_budget(line, 36, 80, 300);
+}
+
+void cmd_easy(const char* line) {
+    if (std::strcmp(line, "easy") == 0 && xboard_mode == 1)
+        std::printf("zarn - (easy mode) not pondering\n");
+}
+
+// The interface announces set-ups this way; zarn16's set-up shows no board to it.
+void cmd_setboard(const char* line) { set_up_position(after_word(line)); }
+
+void computer_turn() {
+    Move m = choose_book_move();
+    if (m == NO_MOVE) {
+        // The book is given up for the game; the search starts with fresh tables.
+        booksize = 0;
+        tt_clear();
+        std::memset(history, 0, sizeof history);
+        m = root_search(maxdepth);
+        if (m == NO_MOVE) {
+            game_over(false);
+            return;
+        }
+    }
+    if (ply >= PLY_LIMIT) {
+        game_over(true);
+        return;
+    }
+    announce(m);
+    make_move(m);
+    refresh_position_key();
+    if (xboard_mode == 0) print_board();
+}
+
+void adjudicate_end_of_input() {
+    if (fiftymove_on == 1 && fiftymoverule > 50) {
+        std::printf("zarn adjudicates\n");
+        std::printf("Game ends in a draw!\n");
+        std::printf("1/2-1/2 {Draw by fifty-move rule}\n");
+    }
+}
+
+}  // namespace zarn

@@ -1,1 +1,385 @@
-// placeholder
+// Evaluation: material from the settings by game phase, positional tables per phase, rook
+// files, pawn structure, square control and a small pseudo-random term from the position key.
+#include "zarn16/search/eval.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "core/attacks.h"
+#include "core/position.h"
+#include "zarn16/frontend/settings.h"
+
+namespace zarn {
+
+int32_t piece_square[12][64];
+
+namespace {
+
+// One line per file a..h, ranks 1..8.
+constexpr int king_opening_table[64] = {
+    -70, -80, -90, -90, -90, -90, -80, -70,  //
+    -80, -90, -90, -90, -90, -90, -90, -80,  //
+    -80, -90, -90, -90, -90, -90, -90, -80,  //
+    -80, -90, -90, -90, -90, -90, -90, -80,  //
+    -80, -90, -90, -90, -90, -90, -90, -80,  //
+    -70, -80, -80, -80, -80, -80, -80, -70,  //
+    -40, -40, -40, -40, -40, -30, -30, -30,  //
+    6,   8,   2,   -6,  -6,  -6,  8,   6,    //
+};
+constexpr int king_table[64] = {
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -25, -25, -25, -25, -25, -25, -25, -25,  //
+    -10, -10, -20, -20, -20, -20, -10, -10,  //
+    15,  20,  25,  -20, 0,   -20, 30,  20,   //
+};
+constexpr int king_centre_table[64] = {
+    -20, -14, -10, -8, -8, -10, -14, -20,  //
+    -14, 18,  30,  38, 38, 30,  18,  -14,  //
+    -10, 33,  45,  60, 60, 45,  33,  -10,  //
+    -8,  43,  60,  80, 80, 60,  43,  -8,   //
+    -8,  43,  60,  80, 80, 60,  43,  -8,   //
+    -10, 33,  45,  60, 60, 45,  33,  -10,  //
+    -14, 18,  30,  38, 38, 30,  18,  -14,  //
+    -20, -14, -10, -8, -8, -10, -14, -20,  //
+};
+constexpr int king_advance_table[64] = {
+    -5, 5,  10, 15, 15, 10, 5,  -5,  //
+    6,  11, 16, 21, 21, 16, 11, 6,   //
+    12, 17, 22, 27, 27, 22, 17, 12,  //
+    18, 24, 30, 34, 34, 28, 24, 18,  //
+    20, 27, 33, 48, 48, 33, 27, 20,  //
+    16, 25, 34, 40, 40, 34, 25, 16,  //
+    9,  20, 28, 35, 35, 28, 20, 9,   //
+    3,  10, 17, 24, 24, 17, 10, 3,   //
+};
+constexpr int king_end_table[64] = {
+    -5, 0,  0,  1,  1,  -2, 0,  -5,  //
+    -4, 7,  10, 10, 10, 10, 7,  -4,  //
+    0,  10, 15, 20, 20, 15, 10, 0,   //
+    1,  10, 20, 30, 30, 20, 10, 1,   //
+    1,  10, 20, 30, 30, 20, 10, 1,   //
+    0,  10, 15, 20, 20, 15, 10, 0,   //
+    -4, 7,  10, 10, 10, 10, 7,  -4,  //
+    -5, 0,  0,  1,  1,  -2, 0,  -5,  //
+};
+constexpr int queen_opening_table[64] = {
+    -10, -10, -10, -10, -10, -10, -10, -10,  //
+    -10, 0,   0,   0,   0,   0,   0,   -10,  //
+    -5,  0,   4,   4,   4,   4,   0,   -5,   //
+    -5,  0,   4,   8,   8,   4,   0,   -5,   //
+    -5,  0,   4,   8,   8,   4,   0,   -5,   //
+    -5,  0,   4,   4,   4,   4,   0,   -5,   //
+    -5,  0,   4,   0,   0,   0,   0,   -5,   //
+    -10, -10, -5,  0,   -2,  -5,  -10, -10,  //
+};
+constexpr int queen_table[64] = {
+    0,  1,  2,  3,  3,  2,  1,  0,   //
+    4,  5,  6,  7,  7,  6,  5,  4,   //
+    5,  6,  7,  8,  8,  7,  6,  5,   //
+    6,  7,  8,  9,  9,  8,  7,  6,   //
+    8,  9,  10, 11, 11, 10, 9,  8,   //
+    10, 11, 12, 13, 13, 12, 11, 10,  //
+    8,  10, 11, 12, 12, 11, 10, 8,   //
+    5,  6,  7,  8,  8,  7,  6,  5,   //
+};
+constexpr int queen_end_table[64] = {
+    2,  6,  9,  16, 16, 9,  6,  2,   //
+    6,  9,  16, 21, 21, 16, 9,  6,   //
+    12, 16, 21, 25, 22, 21, 16, 12,  //
+    16, 15, 25, 35, 35, 25, 21, 16,  //
+    16, 15, 25, 35, 35, 25, 21, 16,  //
+    12, 16, 21, 25, 25, 21, 16, 12,  //
+    6,  9,  16, 21, 21, 16, 9,  6,   //
+    2,  6,  9,  16, 16, 9,  6,  2,   //
+};
+constexpr int rook_table[64] = {
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -5,  15, 15, 15, 15, 15, 15, -5,   //
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -5,  0,  0,  0,  0,  0,  0,  -5,   //
+    -12, 8,  15, 12, 15, 12, 8,  -12,  //
+};
+constexpr int rook_middle_table[64] = {
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    12, 12, 12, 12, 12, 12, 12, 12,  //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    0,  0,  -1, -2, -2, -1, 0,  0,   //
+    0,  0,  -1, -2, -2, -1, 0,  0,   //
+    0,  0,  -1, -2, -2, -1, 0,  0,   //
+    -1, 0,  0,  0,  0,  0,  0,  -1,  //
+    0,  0,  3,  4,  4,  3,  0,  0,   //
+};
+constexpr int bishop_table[64] = {
+    -25, -50, -50, -50, -50, -50, -50, -25,  //
+    -50, 20,  0,   0,   0,   0,   20,  -50,  //
+    -50, 0,   40,  30,  30,  40,  0,   -50,  //
+    -50, 0,   30,  60,  60,  30,  0,   -50,  //
+    -50, 0,   30,  60,  60,  30,  0,   -50,  //
+    -50, 0,   40,  30,  30,  40,  0,   -50,  //
+    -50, 20,  0,   0,   0,   0,   20,  -50,  //
+    -25, -50, -50, -50, -50, -50, -50, -25,  //
+};
+constexpr int bishop_late_table[64] = {
+    -5, -5, -5, -5, -5, -5, -5, -5,  //
+    -5, 10, 5,  10, 10, 5,  10, -5,  //
+    -5, 5,  3,  12, 12, 3,  5,  -5,  //
+    -5, 3,  12, 3,  3,  12, 3,  -5,  //
+    -5, 3,  12, 3,  3,  12, 3,  -5,  //
+    -5, 5,  3,  12, 12, 3,  5,  -5,  //
+    -5, 10, 5,  10, 10, 5,  10, -5,  //
+    -5, -5, -5, -5, -5, -5, -5, -5,  //
+};
+constexpr int bishop_end_table[64] = {
+    24, 21, 18, 15, 15, 18, 21, 24,  //
+    21, 24, 21, 18, 18, 21, 24, 21,  //
+    18, 21, 24, 24, 24, 24, 21, 18,  //
+    15, 18, 24, 30, 30, 24, 18, 15,  //
+    15, 18, 24, 30, 30, 24, 18, 15,  //
+    18, 21, 24, 24, 24, 24, 21, 18,  //
+    21, 24, 21, 18, 18, 21, 24, 21,  //
+    24, 21, 18, 15, 15, 18, 21, 24,  //
+};
+constexpr int knight_opening_table[64] = {
+    -24, -12, -6, -6, -6, -6, -12, -24,  //
+    -8,  0,   0,  0,  0,  0,  0,   -8,   //
+    -6,  5,   10, 10, 10, 10, 5,   -6,   //
+    -6,  0,   8,  8,  8,  8,  8,   -6,   //
+    -6,  0,   15, 15, 15, 15, 0,   -6,   //
+    -6,  0,   5,  5,  5,  5,  0,   -6,   //
+    -6,  0,   0,  0,  0,  0,  0,   -8,   //
+    -10, -8,  -5, -6, -6, -6, -6,  -10,  //
+};
+constexpr int knight_table[64] = {
+    -10, -5, -5, -5, -5, -5, -5, -10,  //
+    -5,  0,  0,  3,  3,  0,  0,  -5,   //
+    -5,  0,  5,  5,  5,  5,  0,  -5,   //
+    -5,  0,  5,  10, 10, 5,  0,  -5,   //
+    -5,  0,  5,  10, 10, 5,  0,  -5,   //
+    -5,  0,  5,  5,  5,  5,  0,  -5,   //
+    -5,  0,  0,  3,  3,  0,  0,  -5,   //
+    -10, -5, -5, -5, -5, -5, -5, -10,  //
+};
+constexpr int knight_late_table[64] = {
+    -16, -10, -6, -2, -2, -6, -10, -16,  //
+    -9,  -3,  1,  4,  4,  1,  -3,  -9,   //
+    -4,  1,   5,  8,  8,  5,  1,   -4,   //
+    0,   4,   8,  12, 12, 8,  4,   0,    //
+    1,   5,   9,  13, 13, 9,  5,   1,    //
+    -2,  2,   6,  9,  9,  6,  2,   -2,   //
+    -6,  -1,  2,  5,  5,  2,  -1,  -6,   //
+    -9,  -6,  -3, 0,  0,  -3, -6,  -9,   //
+};
+constexpr int pawn_table[64] = {
+    0, 0, 0,  0,  0,  0,  0, 0,  //
+    2, 3, 4,  6,  6,  4,  3, 2,  //
+    0, 1, 5,  8,  8,  5,  1, 0,  //
+    0, 1, 6,  16, 12, 6,  1, 0,  //
+    1, 5, 7,  16, 12, 7,  5, 1,  //
+    5, 8, 10, 16, 12, 10, 8, 5,  //
+    5, 5, 5,  6,  6,  5,  5, 5,  //
+    0, 0, 0,  0,  0,  0,  0, 0,  //
+};
+constexpr int pawn_rank_table[64] = {
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    64, 96, 96, 96, 96, 96, 96, 64,  //
+    32, 48, 48, 48, 48, 48, 48, 32,  //
+    16, 24, 24, 24, 24, 24, 24, 16,  //
+    8,  12, 12, 12, 12, 12, 12, 8,   //
+    4,  6,  6,  6,  6,  6,  6,  4,   //
+    2,  3,  3,  3,  3,  3,  3,  2,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+};
+constexpr int pawn_centre_table[64] = {
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    15, 18, 19, 20, 20, 19, 18, 15,  //
+    5,  7,  10, 14, 14, 10, 7,  5,   //
+    0,  3,  7,  12, 12, 7,  3,  0,   //
+    0,  0,  5,  10, 10, 5,  0,  0,   //
+    0,  0,  1,  4,  4,  1,  0,  0,   //
+    0,  0,  0,  -5, -5, 0,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+};
+constexpr int pawn_free_table[64] = {
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+    0, -5, 2, 8, 8, 30, 50, 0,  //
+    0, -5, 2, 8, 8, 30, 50, 0,  //
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+    0, 0,  2, 3, 5, 30, 50, 0,  //
+};
+constexpr int pawn_late_table[64] = {
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+    38, 41, 42, 43, 43, 42, 41, 38,  //
+    27, 17, 27, 29, 39, 27, 27, 27,  //
+    28, 28, 26, 28, 28, 26, 28, 28,  //
+    20, 20, 15, 20, 20, 15, 0,  20,  //
+    4,  4,  1,  4,  4,  1,  4,  4,   //
+    0,  0,  0,  -5, -5, 10, 10, 10,  //
+    0,  0,  0,  0,  0,  0,  0,  0,   //
+};
+
+enum Phase { OPENING, MIDDLE_GAME, LATE_MIDDLE_GAME, END_GAME };
+
+// Only moves entered by hand reach this many full moves; the end game stays in force there.
+constexpr int LAST_PHASE_MOVE = 800;
+
+// The phase of the game at `moves` full moves. The tests run in this order and a later one
+// that holds wins, so limits that do not increase still give one phase.
+Phase phase_at(int moves) {
+    Phase phase = END_GAME;
+    if (moves < middle_game) phase = OPENING;
+    if (middle_game <= moves && moves < middle_endgame) phase = MIDDLE_GAME;
+    if (middle_endgame <= moves && moves < end_game) phase = LATE_MIDDLE_GAME;
+    if (end_game <= moves && moves < LAST_PHASE_MOVE) phase = END_GAME;
+    return phase;
+}
+
+// Values per piece kind in the order king, queen, rook, bishop, knight, pawn.
+using Kinds = std::array<int32_t, 6>;
+
+// A material setting by phase: the middle-game value serves both middle phases.
+int32_t by_phase(Phase phase, int32_t opening, int32_t middle, int32_t end) {
+    return phase == OPENING ? opening : phase == END_GAME ? end : middle;
+}
+
+Kinds white_material(Phase p) {
+    return {by_phase(p, whiteking_opening, whiteking_middle, whiteking_end),
+            by_phase(p, whitequeen_opening, whitequeen_middle, whitequeen_end),
+            by_phase(p, whiterook_opening, whiterook_middle, whiterook_end),
+            by_phase(p, whitebishop_opening, whitebishop_middle, whitebishop_end),
+            by_phase(p, whiteknight_opening, whiteknight_middle, whiteknight_end),
+            by_phase(p, whitepawn_opening, whitepawn_middle, whitepawn_end)};
+}
+
+Kinds black_material(Phase p) {
+    return {by_phase(p, blackking_opening, blackking_middle, blackking_end),
+            by_phase(p, blackqueen_opening, blackqueen_middle, blackqueen_end),
+            by_phase(p, blackrook_opening, blackrook_middle, blackrook_end),
+            by_phase(p, blackbishop_opening, blackbishop_middle, blackbishop_end),
+            by_phase(p, blackknight_opening, blackknight_middle, blackknight_end),
+            by_phase(p, blackpawn_opening, blackpawn_middle, blackpawn_end)};
+}
+
+// The positional part of each kind's entry on square s, from the mover's side: the tables
+// are read at t (s for White, its mirror for Black), df and d are the file and the file plus
+// rank distance to the enemy king, `free` says the enemy has no pawn on the file.
+Kinds positional(Phase phase, Square s, Square t, int df, int d, bool free, bool for_black) {
+    switch (phase) {
+        case OPENING: {
+            int pawn = pawn_table[t] + pawn_rank_table[t] + pawn_centre_table[t];
+            if (free) pawn += pawn_table[t] + pawn_rank_table[t] + pawn_free_table[t];
+            return {king_opening_table[t], queen_opening_table[t],      rook_table[t] + df,
+                    bishop_table[t],       knight_opening_table[t] - d, pawn};
+        }
+        case MIDDLE_GAME: {
+            int pawn = pawn_table[t];
+            if (for_black) pawn += pawn_centre_table[t];  // White's pawn has no centre term here
+            if (free) pawn += pawn_free_table[t] + pawn_table[t];
+            return {king_table[t],   queen_table[t],      rook_middle_table[t] + df,
+                    bishop_table[t], knight_table[t] - d, pawn};
+        }
+        case LATE_MIDDLE_GAME: {
+            int pawn = pawn_late_table[t] + pawn_rank_table[t] + pawn_centre_table[t];
+            if (free) pawn += pawn_late_table[t] + pawn_rank_table[t] + pawn_free_table[t];
+            // The king's centre table is read at s by both colours.
+            return {king_centre_table[s] + 2 * king_table[t] + king_advance_table[t],
+                    queen_table[t],
+                    rook_table[t],
+                    bishop_late_table[t] + bishop_table[t],
+                    knight_late_table[t] + knight_table[t] - d,
+                    pawn};
+        }
+        case END_GAME: {
+            // Both colours read the king's end and centre tables at s, so king_end_table,
+            // which is not symmetric, gives Black other values than a mirror would.
+            int bishop = bishop_late_table[t];
+            if (for_black) bishop += bishop_end_table[t];  // White's bishop has no end term
+            return {
+                king_end_table[s] + king_centre_table[s] + king_advance_table[t] + king_table[t],
+                queen_end_table[t],
+                rook_table[t],
+                bishop,
+                knight_late_table[t] + knight_table[t] - d,
+                pawn_late_table[t] + pawn_table[t] + pawn_rank_table[t] + pawn_centre_table[t]};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void init_piece_square() {
+    compute_attacks();
+    Phase phase = phase_at(ply / 2);
+    Kinds white_values = white_material(phase), black_values = black_material(phase);
+    Square wk = white.king, bk = black.king;
+    for (Square s = 0; s < 64; s++) {
+        int f = file_of(s), r = rank_of(s);
+        int white_df = std::abs(f - file_of(bk)), black_df = std::abs(f - file_of(wk));
+        Kinds w = positional(phase, s, s, white_df, white_df + std::abs(r - rank_of(bk)),
+                             black.pawns[f + 1] == 0, false);
+        Kinds b = positional(phase, s, s ^ 7, black_df, black_df + std::abs(r - rank_of(wk)),
+                             white.pawns[f + 1] == 0, true);
+        for (int k = 0; k < 6; k++) {
+            piece_square[W_KING - 1 + k][s] = white_values[k] + w[k];
+            piece_square[B_KING - 1 + k][s] = -(black_values[k] + b[k]);
+        }
+    }
+    piece_square[W_KING - 1][G1] += 100;  // the castled king
+    piece_square[B_KING - 1][G8] -= 100;
+}
+
+int evaluate() {
+    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black.pawns;
+    int score = 0;
+
+    // 1. Pieces, rook files and pawn structure.
+    for_each_piece([&](Square s, Piece p) {
+        score += piece_square[p - 1][s];
+        int f = file_of(s) + 1;
+        switch (p) {
+            case W_ROOK:
+                // The rook is judged by the file to its right; beyond h, wp[9] is always 0.
+                if (wp[f + 1] == 0)
+                    score += bp[f + 1] == 7 ? bonus_open_file_rook : bonus_semi_open_file_rook;
+                score += rook_file_bonus(wp, bp, f);
+                break;
+            case B_ROOK:
+                if (bp[f + 1] == 0)
+                    score -= wp[f + 1] == 7 ? bonus_open_file_rook : bonus_semi_open_file_rook;
+                score -= rook_file_bonus(bp, wp, f);
+                break;
+            case W_PAWN:
+                // Every pawn pays penalty_doubled_pawn, doubled or not.
+                score -= pawn_file_penalty(wp, bp, f) + penalty_doubled_pawn;
+                if (wp[f - 1] == 0 && wp[f + 1] == 0) score -= penalty_isolated_pawn;
+                break;
+            case B_PAWN:
+                score += pawn_file_penalty(bp, wp, f) + penalty_doubled_pawn;
+                if (bp[f - 1] == 0 && bp[f + 1] == 0) score += penalty_isolated_pawn;
+                break;
+            default: break;
+        }
+    });
+
+    // 2. Square control.
+    score += square_control();
+
+    // 3. Noise from the key, so equal moves do not always go the same way.
+    uint32_t mixed = hash_stack[ply] ^ static_cast<uint32_t>(rnd_seed);
+    score += static_cast<int>(mixed % 17) - 8;
+
+    return (ply & 1) ? -score : score;
+}
+
+}  // namespace zarn

@@ -169,8 +169,9 @@ void print_line(Move chosen) {
         print_move_by_setting(chosen);
         std::printf(" ");
     } else {
-        // A 0 stands below a mated node: nothing under it is part of the line.
-        for (int i = pv - 1; i >= 0 && pv_array[i] != NO_MOVE; i--) {
+        // The store can hold moves of other lines below the first ones (and a 0 below a
+        // mated node): the line ends at the first move that cannot be played.
+        for (int i = pv - 1; i >= 0 && is_move_of_position(pv_array[i]); i--) {
             print_move_by_setting(pv_array[i]);
             std::printf(" ");
             make_move(pv_array[i]);

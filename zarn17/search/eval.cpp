@@ -75,28 +75,6 @@ constexpr int ostrel_knight[64] = {
     -15, -5,  2,   2,   2,   0,   -5,  -15,  //
     -20, -15, -10, -10, -10, -10, -15, -20,  //
 };
-constexpr int white_control[64] = {
-    1, 1, 1, 1, 2, 2, 2, 2,  //
-    1, 1, 1, 1, 2, 2, 2, 2,  //
-    1, 1, 2, 2, 3, 3, 2, 2,  //
-    1, 1, 2, 5, 6, 3, 2, 2,  //
-    1, 1, 2, 5, 6, 3, 2, 2,  //
-    1, 1, 2, 2, 3, 3, 2, 2,  //
-    1, 1, 1, 1, 2, 2, 2, 2,  //
-    1, 1, 1, 1, 2, 2, 2, 2,  //
-};
-
-// Black's weights are White's on the mirrored square.
-struct MirroredTable {
-    int v[64];
-};
-constexpr MirroredTable mirror(const int (&table)[64]) {
-    MirroredTable t{};
-    for (int s = 0; s < 64; s++) t.v[s] = table[s ^ 7];
-    return t;
-}
-constexpr MirroredTable black_control_table = mirror(white_control);
-constexpr auto& black_control = black_control_table.v;
 
 }  // namespace
 
@@ -150,35 +128,16 @@ int evaluate() {
         score += piece_square[p - 1][s];
         int f = file_of(s) + 1;
         switch (p) {
-            case W_ROOK:
-                if (wp[f] == 0) score += bp[f] == 0 ? 20 : 10;
-                break;
-            case B_ROOK:
-                if (bp[f] == 0) score -= wp[f] == 0 ? 20 : 10;
-                break;
-            case W_PAWN: {
-                if (wp[f] > 1) score -= 15;
-                int n = (wp[f - 1] == 0) + (wp[f + 1] == 0) + (bp[f] == 0);
-                score -= 5 * n * n;
-                break;
-            }
-            case B_PAWN: {
-                if (bp[f] > 1) score += 15;
-                int n = (bp[f - 1] == 0) + (bp[f + 1] == 0) + (wp[f] == 0);
-                score += 5 * n * n;
-                break;
-            }
+            case W_ROOK: score += rook_file_bonus(wp, bp, f); break;
+            case B_ROOK: score -= rook_file_bonus(bp, wp, f); break;
+            case W_PAWN: score -= pawn_file_penalty(wp, bp, f); break;
+            case B_PAWN: score += pawn_file_penalty(bp, wp, f); break;
             default: break;
         }
     });
 
-    // 2. Square control, written without branches so the compiler can vectorise it.
-    int control = 0;
-    for (Square s = 0; s < 64; s++) {
-        int w = white.attack[s], b = black.attack[s];
-        control += (w > b) * white_control[s] - (b > w) * black_control[s];
-    }
-    score += control;
+    // 2. Square control.
+    score += square_control();
 
     // 3. Noise from the key, so equal moves do not always go the same way.
     uint64_t mixed = static_cast<uint64_t>(hash_stack[ply]) ^

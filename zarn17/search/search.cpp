@@ -180,8 +180,9 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
                 static_cast<int>(static_cast<uint32_t>(nodes)));
     if (pv > 0) {
         bool coordinate = true;
-        // A 0 stands below a mated node: nothing under it is part of the line.
-        for (int i = pv - 1; i >= 0 && pv_array[i] != NO_MOVE; i--) {
+        // The store can hold moves of other lines below the first ones (and a 0 below a
+        // mated node): the line ends at the first move that cannot be played.
+        for (int i = pv - 1; i >= 0 && is_move_of_position(pv_array[i]); i--) {
             Move m = pv_array[i];
             if (coordinate)
                 print_move_coordinate(m);

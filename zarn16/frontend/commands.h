@@ -1,0 +1,32 @@
+// The front end of zarn16: its command table and the handlers of its own (the shared ones
+// are in notation/console.h), the computer's turn and the end of a game. Every handler
+// receives the whole input line and reads its own arguments from it.
+#pragma once
+#include "notation/console.h"
+
+namespace zarn {
+
+inline constexpr const char* ZARN_NAME = "ZARN 1.6g";
+inline constexpr int PLY_LIMIT = 1000;  // the computer plays no move from this ply on
+
+// The three draw lines when the input ends after more than fifty moves without a capture
+// or a pawn move (fiftymove_on).
+void adjudicate_end_of_input();
+
+// Game control and clock (game.cpp)
+void cmd_new(const char* line);
+void cmd_test(const char* line);
+void cmd_set_depth(const char* line);
+void cmd_white(const char* line);
+void cmd_black(const char* line);
+void cmd_level(const char* line);
+void cmd_st(const char* line);
+void cmd_time(const char* line);
+void cmd_easy(const char* line);
+void cmd_setboard(const char* line);
+
+// xboard dialogue (xboard.cpp)
+void cmd_protover(const char* line);
+void cmd_draw(const char* line);
+
+}  // namespace zarn
