@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/attacks.h"
 #include "core/position.h"
 
 namespace zarn {
@@ -17,6 +18,15 @@ extern int undo_sp;  // first free byte
 void make_move(Move move);
 // Takes back the last move made.
 void take_back_move();
+// Plays the move and counts the attacks of the new position; a move that leaves the mover's
+// king attacked is taken back at once and gives false.
+inline bool make_legal_move(Move move) {
+    make_move(move);
+    compute_attacks();
+    if (!mover_in_check()) return true;
+    take_back_move();
+    return false;
+}
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
 

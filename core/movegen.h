@@ -33,6 +33,17 @@ inline uint32_t order_key(const MoveEntry& e) {
     return (static_cast<uint32_t>(e.prescore) << 16) | static_cast<uint16_t>(e.move ^ 0x8000);
 }
 
+// The ordering key of a root move that cost n nodes: more nodes give a smaller key, so the
+// move sorts later and comes out earlier.
+inline uint16_t node_count_key(uint64_t n) {
+    uint64_t k = 0;
+    while (n >= 2048) {
+        n >>= 1;
+        k += 2048;
+    }
+    return static_cast<uint16_t>(~(k + n));
+}
+
 // Takes the entry that comes last in cmp_move order off the list above mark. Taking moves
 // this way yields exactly the order of sorting and popping, but a cut-off after the first
 // few moves leaves the rest unsorted, which saves most of the work.

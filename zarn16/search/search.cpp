@@ -55,12 +55,7 @@ int qsearch(int alpha, int beta) {
     generate_moves(QUIESCENCE_CAPS);
     while (move_sp > mark) {
         Move m = take_best_move(mark);
-        make_move(m);
-        compute_attacks();
-        if (mover_in_check()) {
-            take_back_move();
-            continue;
-        }
+        if (!make_legal_move(m)) continue;
         int v = -qsearch(-beta, -alpha);
         take_back_move();
         if (v > best) {
@@ -113,12 +108,7 @@ int search(int depth, int alpha, int beta) {
     Move best_move = NO_MOVE;
     while (move_sp > mark) {
         Move m = take_best_move(mark);
-        make_move(m);
-        compute_attacks();
-        if (mover_in_check()) {
-            take_back_move();
-            continue;
-        }
+        if (!make_legal_move(m)) continue;
         int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
         int v = child_depth > 2 ? -search(child_depth, -beta, -alpha) : -qsearch(-beta, -alpha);
         if (v < -29000) v++;  // a mate further away is less bad
@@ -179,16 +169,6 @@ void print_line(Move chosen) {
         while (ply > root_ply) take_back_move();
     }
     std::printf("\n");
-}
-
-// Root moves that cost more nodes get smaller keys, so they sort later and come out earlier.
-uint16_t node_count_key(uint32_t n) {
-    uint32_t k = 0;
-    while (n >= 2048) {
-        n >>= 1;
-        k += 2048;
-    }
-    return static_cast<uint16_t>(~(k + n));
 }
 
 // Resignation count for a search that ran out of time; true when the program resigns now.
@@ -272,10 +252,7 @@ Move root_search(int depth) {
         while (i < move_sp) {
             // Play the move; drop it from the list for good if it is illegal.
             Move m = move_stack[i].move;
-            make_move(m);
-            compute_attacks();
-            if (mover_in_check()) {
-                take_back_move();
+            if (!make_legal_move(m)) {
                 move_stack[i] = move_stack[--move_sp];
                 continue;
             }

@@ -51,12 +51,7 @@ int qsearch(int alpha, int beta) {
     generate_moves(QUIESCENCE_CAPS);
     while (move_sp > mark) {
         Move m = take_best_move(mark);
-        make_move(m);
-        compute_attacks();
-        if (mover_in_check()) {
-            take_back_move();
-            continue;
-        }
+        if (!make_legal_move(m)) continue;
         int v = -qsearch(-beta, -alpha);
         take_back_move();
         if (stop_search) {
@@ -128,12 +123,7 @@ int search(int depth, int alpha, int beta) {
     Move best_move = NO_MOVE;
     while (move_sp > mark) {
         Move m = take_best_move(mark);
-        make_move(m);
-        compute_attacks();
-        if (mover_in_check()) {
-            take_back_move();
-            continue;
-        }
+        if (!make_legal_move(m)) continue;
         int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
         int v = child_depth <= 0 ? -qsearch(-beta, -alpha) : -search(child_depth, -beta, -alpha);
         if (v <= LOSING_MATE_BOUND) v++;  // a mate further away is less bad
@@ -200,16 +190,6 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     std::printf("\n");
 }
 
-// Root moves that cost more nodes get smaller keys, so they sort later and come out earlier.
-uint16_t node_count_key(uint64_t n) {
-    uint64_t k = 0;
-    while (n >= 2048) {
-        n >>= 1;
-        k += 2048;
-    }
-    return static_cast<uint16_t>(~(k + n));
-}
-
 }  // namespace
 
 Move root_search(int depth) {
@@ -245,10 +225,7 @@ Move root_search(int depth) {
         while (i < move_sp) {
             // 2.1 Play the move; drop it from the list for good if it is illegal.
             Move m = move_stack[i].move;
-            make_move(m);
-            compute_attacks();
-            if (mover_in_check()) {
-                take_back_move();
+            if (!make_legal_move(m)) {
                 move_stack[i] = move_stack[--move_sp];
                 continue;
             }
