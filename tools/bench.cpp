@@ -1,6 +1,8 @@
-// bench17: searches a fixed set of positions to a fixed depth with a fixed seed and prints
-// the total node count (a signature of the search), the time and the nodes per second.
-// Usage: bench17 [DEPTH]   (default 7)
+// bench17, bench16: search a fixed set of positions to a fixed depth with a fixed seed and
+// print the total node count (a signature of the search), the time and the nodes per second.
+// zarn16's root search deepens until its clock runs out, so bench16 runs its alpha-beta
+// search from the root at depths 3 to DEPTH instead.
+// Usage: bench17 [DEPTH]   (default 7), bench16 [DEPTH]   (default 8)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +10,14 @@
 #include <unistd.h>
 
 #include "core/position.h"
-#include "notation/display.h"
-#include "zarn17/search/search.h"
 #include "core/tt.h"
+#include "notation/display.h"
+#if ZARN_EDITION == 16
+#include "zarn16/search/eval.h"
+#include "zarn16/search/search.h"
+#else
+#include "zarn17/search/search.h"
+#endif
 
 namespace {
 
@@ -29,11 +36,21 @@ const char* const bench_positions[] = {
     "8/5pk1/6p1/8/3R4/6P1/5PK1/1r6 w - -",
 };
 
+void search_position(int depth) {
+#if ZARN_EDITION == 16
+    zarn::nodes = 0;
+    zarn::init_piece_square();
+    for (int d = 3; d <= depth; d++) zarn::search(d, -zarn::INFINITE_SCORE, zarn::INFINITE_SCORE);
+#else
+    zarn::root_search(depth);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zarn;
-    int depth = argc > 1 ? std::atoi(argv[1]) : 7;
+    int depth = argc > 1 ? std::atoi(argv[1]) : is_zarn16 ? 8 : 7;
     xboard_mode = 1;
     init_zobrist();
     maxdepth = 32;
@@ -52,7 +69,7 @@ int main(int argc, char** argv) {
         rnd_seed = 12345;
         tt_clear();
         std::memset(history, 0, sizeof history);
-        root_search(depth);
+        search_position(depth);
         total += nodes;
     }
     double seconds =
