@@ -29,7 +29,7 @@ namespace {
 // add to `extension`: root_search(1) ends by its depth after one iteration.
 constexpr const char* SILENT_LOST = "6rk/4qqrr/3ppppp/8/8/8/PP6/KR6 w - -";
 
-// One move in either notation of the thinking line (Part 2.2).
+// One move in either notation of the thinking line.
 const std::string COORD = "[a-h][1-8][a-h][1-8](?:=[QRBN])?";
 const std::string SAN =
     "(?:O-O(?:-O)?|[KQRBN][a-h]?[1-8]?x?[a-h][1-8]|[a-h](?:x[a-h])?[1-8](?:=[QRBN])?)[+#]?";
