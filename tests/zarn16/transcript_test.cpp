@@ -1,1 +1,320 @@
-// placeholder
+// zarn16 driven through its standard input. Each transcripts/NAME.in is fed to the program in
+// a fresh folder under /tmp that holds the small books of fixture/ (or none) and, for some
+// runs, a zarn.ini; what it writes must equal transcripts/NAME.out exactly. Runs that search
+// use st 0, so that every search ends after its first iteration, and check the shape of
+// what is written, because the evaluation mixes in a clock-seeded term.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/position.h"
+#include "notation/display.h"
+#include "tests/support/run_program.h"
+#include "zarn16/frontend/commands.h"
+#include "zarn16/frontend/settings.h"
+#include "zarn16/search/search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string zarn16 = ZARN_BINARY_DIR "/zarn16";
+const std::string transcripts = ZARN_SOURCE_DIR "/tests/zarn16/transcripts/";
+const std::string fixture = ZARN_SOURCE_DIR "/tests/zarn16/fixture/";
+
+enum class Books { none, big_only, both };
+
+// A working folder for one run: the fixture books asked for, and the settings file when
+// given. Removed again when the run is over.
+class WorkDir {
+   public:
+    WorkDir(Books books, const char* ini) : path_(zarn_test::make_temp_dir()) {
+        if (books != Books::none) fs::copy_file(fixture + "big.bk", path_ + "/big.bk");
+        if (books == Books::both)
+            fs::copy_file(fixture + "tournament.bk", path_ + "/tournament.bk");
+        if (ini) std::ofstream(path_ + "/zarn.ini") << ini;
+    }
+    ~WorkDir() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+   private:
+    std::string path_;
+};
+
+zarn_test::RunResult run(const std::string& input, const char* ini = nullptr,
+                         Books books = Books::both) {
+    WorkDir dir(books, ini);
+    return zarn_test::run_program(zarn16, input, dir.path(), 60);
+}
+
+struct Case {
+    const char* name;
+    Books books;
+    const char* ini;  // contents of zarn.ini, or none
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+
+class Transcript : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Transcript, OutputMatches) {
+    const Case& c = GetParam();
+    const std::string input = zarn_test::read_file(transcripts + c.name + ".in");
+    const std::string expected = zarn_test::read_file(transcripts + c.name + ".out");
+    ASSERT_FALSE(expected.empty()) << c.name;
+    auto result = run(input, c.ini, c.books);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, expected);
+}
+
+const char* const aggressive = "*aggressive_on 1\n*tournament_book_on 0\n";
+const char* const low_draw_limit = "*drawlimitthreshold 4\n";
+const char* const some_setting = "*resign_on 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Zarn16, Transcript,
+    ::testing::Values(
+        Case{"help", Books::both, nullptr, 0},
+        Case{"startup_with_ini", Books::both, some_setting, 0},
+        Case{"no_book", Books::none, nullptr, 1},
+        Case{"no_book_enter", Books::none, some_setting, 1},
+        Case{"white_without_tournament", Books::big_only, nullptr, 1},
+        Case{"depth", Books::both, nullptr, 0}, Case{"clock", Books::both, nullptr, 0},
+        Case{"clock_aggressive", Books::both, aggressive, 0},
+        Case{"game_control", Books::both, nullptr, 0}, Case{"ls", Books::both, nullptr, 0},
+        Case{"fen", Books::both, nullptr, 0}, Case{"long_line", Books::both, nullptr, 0},
+        Case{"xboard", Books::both, nullptr, 0},
+        Case{"draw_answers", Books::both, low_draw_limit, 0},
+        Case{"draw_off", Books::both, "*draw_on 0\n*drawlimitthreshold 4\n", 0},
+        Case{"fifty_50", Books::both, nullptr, 0}, Case{"fifty_51", Books::both, nullptr, 0},
+        Case{"fifty_51_quit", Books::both, nullptr, 0},
+        Case{"fifty_capture", Books::both, nullptr, 0}, Case{"game_over", Books::both, nullptr, 0},
+        Case{"ply_limit", Books::both, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Black: a lone king against two queens and a rook, with room to move.
+const char* const lost_for_black = "fen 8/8/8/8/2k5/8/5RQQ/7K b - -\n";
+
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One computer move found by a search that ran out of time after its first iteration: the
+// book step's empty listing or the out-of-book notice, the header, the speed, the move, the
+// announcement and the evaluation line.
+const std::regex searched_move(
+    R"(\n(zarn out of book\n)?\n1 ([+-]\d+\.\d\d) \d+ \d+ \nzarn \d+\.000 Nodes/sec\n)"
+    R"(([a-h][1-8][a-h][1-8](=[QRBN])?)\n(\d+)\. \.\.\. (\S+)\n\nevaluation = (-?\d+) \n)");
+
+TEST(Zarn16Play, SearchedMovesAreAnnouncedWithTheirEvaluation) {
+    // None of Black's first two replies can check White, so the three moves stay legal.
+    auto result = run("st 0\nd4\nNf3\nNc3\n");
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::smatch> turns;
+    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), searched_move);
+         it != std::sregex_iterator(); ++it)
+        turns.push_back(*it);
+    ASSERT_EQ(turns.size(), 3u) << result.output;
+    for (int i = 0; i < 3; i++) {
+        const std::smatch& m = turns[i];
+        // The notice comes once, at the first turn after the book was given up.
+        EXPECT_EQ(m[1].matched, i == 1) << i;
+        EXPECT_EQ(std::stoi(m[5]), i + 1);
+        EXPECT_EQ(m[3], m[6]);
+        EXPECT_EQ(std::lround(std::stod(m[2]) * 100), std::stol(m[7])) << m.str();
+        // The board follows in console mode, with White to move.
+        const size_t after = m.position() + m.length();
+        EXPECT_EQ(result.output.substr(after, 3), "8  ");
+    }
+    // White has castled nothing away; Black's rights and an en-passant square may vary.
+    EXPECT_TRUE(std::regex_search(
+        result.output, std::regex(R"(\n4\. White to move\. KQk?q? ([a-h][1-8])?\nzarn> $)")))
+        << result.output;
+}
+
+TEST(Zarn16Play, TestSearchesWithoutPlayingOrLeavingTheBook) {
+    auto result = run("st 0\ntest\nbook\nbd\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        result.output,
+        std::regex(
+            R"(zarn> \n1 [+-]\d+\.\d\d \d+ \d+ \nzarn \d+\.000 Nodes/sec\n)"
+            R"([a-h][1-8][a-h][1-8]\nzarn> 3 moves in book\n)"
+            R"(\nzarn from opening book: \(2\)e2e4\ne4 selected\nzarn> 8  r n b q k b n r\n)")))
+        << result.output;
+    EXPECT_EQ(result.output.find(". ... "), std::string::npos);
+}
+
+TEST(Zarn16Play, LowScoreAcceptsTheDrawEvenWhenTheMoveLimitHolds) {
+    // ls lists four knight moves in SAN, which brings the move-limit counter to 4.
+    auto result = run(std::string("ls\nxboard\nforce\n") + lost_for_black + "st 0\ngo\ndraw\n",
+                      low_draw_limit);
+    EXPECT_EQ(result.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        result.output, m,
+        std::regex(R"(\nevaluation = (-\d+) \nzarn's last score was so low that\n)"
+                   R"( your draw offer is accepted\.\n1/2-1/2 \{Draw by mutual agreement\}\n$)")))
+        << result.output;
+    EXPECT_LE(std::stoi(m[1]), -2400);
+    EXPECT_EQ(result.output.find("zarn accepts"), std::string::npos);
+}
+
+TEST(Zarn16Play, HighScoreScornsTheDrawWithOrWithoutTheMoveLimit) {
+    const std::string scorned =
+        "zarn's last score was so high that\n your draw offer is scorned upon.\n"
+        "zarn will play on to victory!\n";
+    auto result =
+        run("xboard\nforce\nfen 4k3/8/8/8/8/8/8/QQR1K3 w - -\nst 0\ngo\ndraw\nforce\n"
+            "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\nls\ndraw\n",
+            low_draw_limit);
+    EXPECT_EQ(result.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(result.output, m, std::regex(R"(\nevaluation = (\d+) \n)")))
+        << result.output;
+    EXPECT_GE(std::stoi(m[1]), 500);
+    EXPECT_EQ(result.output.substr(m.position() + m.length(), scorned.size()), scorned);
+    EXPECT_EQ(count_of(result.output, scorned), 2);
+    EXPECT_TRUE(ends_with(result.output, "20 moves\n" + scorned));
+}
+
+TEST(Zarn16Play, FourLowScoresInARowResignAndNewStartsTheCountAgain) {
+    // `black` hands the move back to Black each time, so only the losing side searches.
+    const std::string black_moves_again = "black\ngo\n";
+    auto result = run("xboard\nforce\n" + std::string(lost_for_black) + "st 0\ngo\n" +
+                      black_moves_again + black_moves_again + "new\nforce\n" + lost_for_black +
+                      "go\n" + black_moves_again + black_moves_again + black_moves_again);
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> counts;
+    const std::regex count_line(R"(score below (?:resign )?threshold ([a-z ]+)\n)");
+    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), count_line);
+         it != std::sregex_iterator(); ++it)
+        counts.push_back((*it)[1]);
+    EXPECT_EQ(counts, (std::vector<std::string>{"once", "twice", "three times", "once", "twice",
+                                                "three times", "four times"}))
+        << result.output;
+    // Black resigned, so White wins.
+    EXPECT_TRUE(ends_with(result.output,
+                          "score below threshold four times\nzarn decides it's time to call it a "
+                          "day!\nzarn resigns\nresign\ngame over: 1-0\n"))
+        << result.output;
+}
+
+TEST(Zarn16Play, ForcedDrawIsADrawAlsoInCheck) {
+    // Black is in check from the rook and has four moves.
+    auto result = run("xboard\nforce\nfen 4k3/8/8/8/8/8/8/4R1K1 b - -\nst 0\ngo\n",
+                      "*drawforcethreshold 1\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        result.output,
+        std::regex(R"(\n1 -\d+\.\d\d \d+ \d+ \nzarn \d+\.000 Nodes/sec\nzarn adjudicates\n)"
+                   R"(game is a draw \nmove limit for draw reached\n)"
+                   R"(1/2-1/2 \{Draw forced by zarn\.ini\}\ngame over: 1/2-1/2\n$)")))
+        << result.output;
+}
+
+TEST(Zarn16Play, BothPlaysUntilTheGameIsOver) {
+    auto result = run("xboard\nst 0\nboth\n");
+    EXPECT_EQ(result.status, 0);
+    const std::string& out = result.output;
+    const size_t over = out.find("game over: ");
+    ASSERT_NE(over, std::string::npos);
+    EXPECT_EQ(out.find("game over: ", over + 1), std::string::npos);
+    const std::string line = out.substr(over + 11, out.find('\n', over) - over - 11);
+    EXPECT_TRUE(line == "1-0" || line == "0-1" || line == "1/2-1/2") << line;
+    // White opens from the book; the game ends at the latest at ply 1000.
+    EXPECT_NE(out.find("\nzarn from opening book: (2)e2e4\n1. ... e2e4\n"), std::string::npos);
+    EXPECT_EQ(out.find("\n501. ... "), std::string::npos);
+}
+
+TEST(Zarn16Play, FullGameRecordRefusesFurtherMoves) {
+    std::string input = "xboard\nforce\n";
+    const char* knights[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    for (int i = 0; i < 8100; i++) input += std::string(knights[i % 4]) + "\n";
+    auto result = run(input + "undo\n");
+    EXPECT_EQ(result.status, 0);
+    const size_t first = result.output.find("game record full: move not played: ");
+    ASSERT_NE(first, std::string::npos);
+    // Nothing before the record filled up was refused, and the record still takes back.
+    EXPECT_EQ(result.output.find("no such move"), result.output.find("no such move", first));
+    EXPECT_EQ(result.output.find("cannot undo move"), std::string::npos);
+}
+
+// The clock commands seen from inside: the budget they leave in max_time.
+class Zarn16Clock : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        zarn::reset_settings();
+        zarn::xboard_mode = 1;
+        zarn::ply = 0;
+        zarn::max_time = 33554432;
+        zarn::maxdepth = 4;
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override { testing::internal::GetCapturedStdout(); }
+};
+
+TEST_F(Zarn16Clock, PlainBudgets) {
+    using namespace zarn;
+    cmd_st("st 5");
+    EXPECT_EQ(max_time, 18000);
+    EXPECT_EQ(maxdepth, 32);
+    cmd_level("level 40 5 0");
+    EXPECT_EQ(max_time, 144000);
+    ply = 38;  // move 20
+    cmd_time("time 30000");
+    EXPECT_EQ(max_time, 3600);
+    cmd_set_depth("sd 3");
+    EXPECT_EQ(max_time, 33554432);
+    EXPECT_EQ(maxdepth, 3);
+    // Without a number the budget in force is scaled again.
+    cmd_time("time");
+    EXPECT_EQ(max_time, 4026531);
+    xboard_mode = 0;
+    cmd_time("time 30000");
+    EXPECT_EQ(max_time, 4026531);
+}
+
+TEST_F(Zarn16Clock, AggressiveBudgetsAtFavouredMoveNumbers) {
+    using namespace zarn;
+    aggressive_on = 1;
+    struct {
+        int move_number;
+        int time_budget;  // for 30000 centiseconds
+        int st_budget;    // for 5 seconds
+    } cases[] = {{1, 8000, 25500},  {10, 8000, 25500}, {18, 8000, 25500}, {19, 3600, 18000},
+                 {34, 3600, 18000}, {35, 8000, 25500}, {58, 8000, 25500}, {59, 3600, 18000},
+                 {79, 3600, 18000}, {80, 8000, 25500}, {98, 8000, 25500}, {99, 3600, 18000}};
+    for (const auto& c : cases) {
+        ply = 2 * (c.move_number - 1) + 1;
+        cmd_time("time 30000");
+        EXPECT_EQ(max_time, c.time_budget) << c.move_number;
+        cmd_st("st 5");
+        EXPECT_EQ(max_time, c.st_budget) << c.move_number;
+    }
+}
+
+TEST_F(Zarn16Clock, BudgetsStayWithinTheClockRange) {
+    using namespace zarn;
+    cmd_st("st");  // 33554432 seconds' worth
+    EXPECT_EQ(max_time, 2147483647);
+    cmd_st("st -5");
+    EXPECT_EQ(max_time, 0);
+    cmd_level("level 1000000");
+    EXPECT_EQ(max_time, 2147483647);
+}
+
+}  // namespace

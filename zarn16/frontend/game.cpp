@@ -138,8 +138,14 @@ void cmd_easy(const char* line) {
         std::printf("zarn - (easy mode) not pondering\n");
 }
 
-// The interface announces set-ups this way; zarn16's set-up shows no board to it.
-void cmd_setboard(const char* line) { set_up_position(after_word(line)); }
+// The interface announces set-ups this way; unlike `fen` it never gets a board back, also
+// when typed at the console.
+void cmd_setboard(const char* line) {
+    const int mode = xboard_mode;
+    xboard_mode = 1;  // the set-up shows the board only at the console
+    set_up_position(after_word(line));
+    xboard_mode = mode;
+}
 
 void computer_turn() {
     Move m = choose_book_move();
