@@ -19,6 +19,7 @@
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/book.h"
 #include "zarn16/frontend/settings.h"
+#include "zarn16/search/search.h"
 
 using namespace zarn;
 
@@ -278,6 +279,26 @@ TEST_F(Zarn16Bk, ReadsFromTheCurrentBoardAndKeepsTheGame) {
     EXPECT_EQ(undo_sp, undo_before);
     cmd_undo("undo");
     EXPECT_EQ(ply, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A book move keeps the score of the last search; one that was a mate is announced as such.
+TEST_F(Zarn16Book, BookMoveAfterAMateScoreAnnouncesTheMate) {
+    load("e4\n");
+    computer[0] = 1;
+    computer[1] = 0;
+    scorebest = MATE_SCORE;
+    const std::string out = output_of([] { computer_turn(); });
+    EXPECT_EQ(out,
+              "\nzarn from opening book: (1)e2e4\n"
+              "1. ... e2e4\n"
+              "\nevaluation = 30000 (- checkmate!!)\ncomputer mates\n\n");
+    EXPECT_EQ(ply, 1);
+    scorebest = 0;
+    computer[0] = computer[1] = 0;
 }
 
 }  // namespace
