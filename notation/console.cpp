@@ -27,13 +27,13 @@ const char* after_word(const char* line) {
     return line;
 }
 
-void command_loop() {
+void command_loop(FILE* in) {
     char line[COMMAND_LINE_SIZE];
     char word[COMMAND_LINE_SIZE];  // as long as the line, so "%s" cannot overrun it
     for (;;) {
         if (xboard_mode == 0) std::printf("zarn> ");
         std::fflush(stdout);
-        if (readline(line, sizeof line, stdin) < 0) return;
+        if (readline(line, sizeof line, in) < 0) return;
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
         while (computer[ply & 1]) computer_turn();

@@ -2,6 +2,7 @@
 // and the handlers that behave alike in both editions. Owns `computer`. Each program defines
 // its own `zarn_commands` table and command loop.
 #pragma once
+#include <cstdio>
 
 namespace zarn {
 
@@ -15,8 +16,8 @@ extern const Command zarn_commands[];  // defined by each program's front end
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 
 // Reads and runs commands until the end of input; the computer moves after each command
-// while the side to move is its own.
-void command_loop();
+// while the side to move is its own. Tests feed it streams other than standard input.
+void command_loop(FILE* in = stdin);
 // Plays one computer move, or ends the game when there is none (each program's own).
 void computer_turn();
 

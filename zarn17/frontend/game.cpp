@@ -31,6 +31,18 @@ int clamp_budget(long long ms) {
 
 }  // namespace
 
+void start_up() {
+    max_time = 33554432;
+    maxdepth = 32;
+    init_zobrist();
+    set_up_position(INITIAL_FEN);
+    print_board();
+    load_both_books();
+    computer[0] = 0;
+    computer[1] = 1;
+    rnd_seed = static_cast<int32_t>(std::time(nullptr));
+}
+
 void cmd_new(const char*) {
     set_up_position(INITIAL_FEN);
     if (xboard_mode == 0) print_board();

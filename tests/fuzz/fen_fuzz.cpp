@@ -1,0 +1,109 @@
+// Position set-up on arbitrary text. A text the set-up refuses must leave the game exactly as
+// it was; a text it takes must give a sound position with a fresh history, whose every
+// pseudo-legal move makes and takes back cleanly and whose legal moves print and list
+// without touching the position.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+#include "tests/fuzz/harness.h"
+
+using namespace zarn;
+using zarn_fuzz::fail;
+
+namespace {
+
+// The game the set-up replaces: a few moves into a game, so the refusal has history to keep.
+void play_some_moves() {
+    set_up_position(INITIAL_FEN);
+    for (const char* text : {"e4", "c5", "Nf3"}) {
+        int used;
+        make_move(parse_move(text, &used));
+        refresh_position_key();
+    }
+}
+
+struct Snapshot {
+    uint8_t board[BOARD_SIZE];
+    int ply, undo_sp, move_sp;
+    std::vector<uint8_t> undo;
+    std::vector<Key> keys;
+
+    static Snapshot take() {
+        Snapshot s;
+        std::memcpy(s.board, zarn::board, sizeof s.board);
+        s.ply = zarn::ply;
+        s.undo_sp = zarn::undo_sp;
+        s.move_sp = zarn::move_sp;
+        s.undo.assign(undo_stack, undo_stack + zarn::undo_sp);
+        s.keys.assign(hash_stack, hash_stack + zarn::ply + 1);
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return std::memcmp(board, o.board, sizeof board) == 0 && ply == o.ply &&
+               undo_sp == o.undo_sp && move_sp == o.move_sp && undo == o.undo && keys == o.keys;
+    }
+};
+
+void check_position(const std::string& text) {
+    for (Square s = 0; s < 64; s++)
+        if (board[s] > B_PAWN) fail("no such piece on a square after " + text);
+    if (board[CASTLE_FLAGS] > 15) fail("castling flags beyond KQkq after " + text);
+    if (ply != 0 && ply != 1) fail("set-up ply not 0 or 1 after " + text);
+    if (board[LAST_IRREVERSIBLE] != ply) fail("last irreversible ply not the set-up ply");
+    if (undo_sp != 0 || move_sp != 0) fail("set-up left a history: " + text);
+    if (hash_stack[ply] != zarn_fuzz::key_of_board(ply)) fail("set-up key wrong: " + text);
+}
+
+// Every generated move makes and takes back to the same bytes; every legal one prints in
+// both notations and leaves the position as it was.
+void check_moves(const std::string& text) {
+    const Snapshot before = Snapshot::take();
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    std::vector<Move> moves;
+    for (int i = 0; i < move_sp; i++) moves.push_back(move_stack[i].move);
+    move_sp = 0;
+    for (Move m : moves) {
+        make_move(m);
+        compute_attacks();
+        bool legal = !mover_in_check();
+        take_back_move();
+        if (!(Snapshot::take() == before)) fail("make and take back differ after " + text);
+        if (!legal) continue;
+        print_move_coordinate(m);
+        print_move_algebraic(m);
+        if (!(Snapshot::take() == before)) fail("printing a move changed the game: " + text);
+    }
+    cmd_list_moves("ls");
+    print_board();
+    if (!(Snapshot::take() == before)) fail("listing changed the game: " + text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    zarn_fuzz::discard_output();
+    init_zobrist();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The program sees a line as a C string: a zero byte ends it.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    xboard_mode = size % 2;  // zarn16 shows a taken position only at the console
+    play_some_moves();
+    const Snapshot before = Snapshot::take();
+    if (!set_up_position(text.c_str())) {
+        if (!(Snapshot::take() == before)) fail("a refused set-up changed the game: " + text);
+        return 0;
+    }
+    check_position(text);
+    check_moves(text);
+    return 0;
+}
