@@ -52,7 +52,10 @@ Move choose_book_move() {
         uint32_t sum = 0;
         for (int64_t i = last; i >= 0 && book_table[i].key == key; i--) {
             const book_entry& e = book_table[i];
-            std::printf("%s (%d)", i == last ? "\nzarn from opening book:" : ",",
+            // The key leaves out castling rights and the en-passant square: a castling or
+            // en-passant move of another game with this placement may be illegal here.
+            if (!is_move_of_position(e.move)) continue;
+            std::printf("%s (%d)", sum == 0 ? "\nzarn from opening book:" : ",",
                         static_cast<int>(e.count));
             print_move_by_setting(e.move);
             // A count that wrapped to 0 still names a move of the book: it weighs as 1.

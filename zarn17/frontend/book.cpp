@@ -33,7 +33,10 @@ Move choose_book_move() {
         int32_t sum = 0;
         for (int64_t i = lo; i >= 0 && book_table[i].key == key; i--) {
             const book_entry& e = book_table[i];
-            std::printf("%s (%d)", i == lo ? "\nopening book move" : ",",
+            // The key leaves out castling rights and the en-passant square: a castling or
+            // en-passant move of another game with this placement may be illegal here.
+            if (!is_move_of_position(static_cast<Move>(e.move))) continue;
+            std::printf("%s (%d)", sum == 0 ? "\nopening book move" : ",",
                         static_cast<int32_t>(e.count));
             print_move_coordinate(static_cast<Move>(e.move));
             sum += static_cast<int32_t>(e.count);
