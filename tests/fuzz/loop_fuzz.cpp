@@ -91,15 +91,7 @@ void start_afresh() {
     resigncounter = 0;
     search_end = SearchEnd::MOVE;
     reset_settings();
-    // zarn16's start-up, step by step as its main runs it.
-    maxdepth = 4;
-    max_time = 33554432;
-    init_zobrist();
-    set_up_position(INITIAL_FEN);
-    load_settings();
-    read_book_file(BIG_BOOK);
-    computer[0] = 0;
-    computer[1] = 1;
+    start_up();
 #else
     outbookcounter = 0;
     stop_search = 0;

@@ -14,6 +14,10 @@ inline constexpr int PLY_LIMIT = 1000;  // the computer plays no move from this 
 void adjudicate_end_of_input();
 
 // Game control and clock (game.cpp)
+// Program start once the streams and the interrupt are set: the search limits, the keys,
+// the initial position, the settings, the book, the computer on Black, the book's seed.
+// In-process tests run it again to start afresh.
+void start_up();
 void cmd_new(const char* line);
 void cmd_test(const char* line);
 void cmd_set_depth(const char* line);

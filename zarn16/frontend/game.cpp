@@ -78,6 +78,18 @@ void game_over(bool move_in_hand) {
 
 }  // namespace
 
+void start_up() {
+    maxdepth = 4;
+    max_time = DEFAULT_BUDGET;
+    init_zobrist();
+    set_up_position(INITIAL_FEN);
+    load_settings();
+    read_book_file(BIG_BOOK);
+    computer[0] = 0;
+    computer[1] = 1;
+    rnd_seed = static_cast<int32_t>(std::time(nullptr));
+}
+
 void cmd_new(const char*) {
     set_up_position(INITIAL_FEN);
     load_settings();
