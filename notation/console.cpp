@@ -2,6 +2,7 @@
 #include "notation/console.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,20 @@ const char* after_word(const char* line) {
     while (std::isalpha(static_cast<unsigned char>(*line))) line++;
     while (std::isspace(static_cast<unsigned char>(*line))) line++;
     return line;
+}
+
+namespace {
+
+// The handler only re-arms itself.
+extern "C" void catch_sigint(int) { std::signal(SIGINT, catch_sigint); }
+
+}  // namespace
+
+void open_console(const char* banner) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::printf("%s\n", banner);
+    std::signal(SIGINT, catch_sigint);
 }
 
 void command_loop(FILE* in) {

@@ -15,6 +15,9 @@ struct Command {
 extern const Command zarn_commands[];  // defined by each program's front end
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 
+// Program start: unbuffered standard streams, the banner and a newline, and interrupts
+// ignored for the whole run.
+void open_console(const char* banner);
 // Reads and runs commands until the end of input; the computer moves after each command
 // while the side to move is its own. Tests feed it streams other than standard input.
 void command_loop(FILE* in = stdin);
