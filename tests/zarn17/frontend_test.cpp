@@ -209,14 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
         AdjudicationCase{"capture_resets_the_count", queens, 40, 40, 7, 40, 0, 0, end_game + "\n",
                          0, 40},
         AdjudicationCase{
-            "fifty_moves_white_to_move", queens, 40, 40, 6, 50, 0, 0,
+            "fifty_moves_white_to_move", queens, 140, 40, 6, 50, 0, 0,
             end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n"
                        "zarn adjudicates\n\nno capture or pawn push for\n\n"
                        "50 consecutive moves by both sides\n"
                        "game is a draw by the fifty-move rule\n\n",
             0, 40},
         AdjudicationCase{
-            "fifty_moves_black_to_move", queens, 41, 40, 6, 50, 0, 0,
+            "fifty_moves_black_to_move", queens, 141, 40, 6, 50, 0, 0,
+            end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
+            40},
+        // A pawn moved 40 plies ago: no draw by the fifty-move rule yet.
+        AdjudicationCase{
+            "fifty_moves_after_a_pawn_move", queens, 40, 40, 6, 50, 0, 0,
             end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
             40},
         AdjudicationCase{"first_losing_move", queens, 40, 40, 0, 0, 0, -1500,

@@ -148,7 +148,10 @@ void adjudicate_position() {
         std::printf("%d consecutive moves played so far\n", fiftymoverule);
         std::printf(total_pawncount == 0 ? "without capture\n" : "without capture or pawn push\n");
     }
-    if ((ply & 1) == 0 && fiftymoverule > 50) {
+    // The count above goes on through pawn moves; the draw is declared only when the rule
+    // holds (100 plies without a capture or a pawn move), as an interface checks the claim.
+    const int reversible_plies = (ply - board[LAST_IRREVERSIBLE]) & 0xFF;
+    if ((ply & 1) == 0 && fiftymoverule > 50 && reversible_plies >= 100) {
         std::printf("zarn adjudicates\n");
         std::printf("\nno capture or pawn push for\n");
         std::printf("\n50 consecutive moves by both sides\n");
