@@ -19,4 +19,12 @@ inline int32_t ms_between(int32_t earlier, int32_t later) {
     return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
 }
 
+// A budget computed in 64 bits, held to what the 32-bit clock arithmetic can take
+// (0 to about 24 days).
+inline int clamp_budget(long long ms) {
+    if (ms > INT32_MAX) return INT32_MAX;
+    if (ms < 0) return 0;
+    return static_cast<int>(ms);
+}
+
 }  // namespace zarn

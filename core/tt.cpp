@@ -34,4 +34,9 @@ void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta
 
 void tt_clear() { std::memset(tt_table, 0, sizeof tt_table); }
 
+void clear_search_tables() {
+    tt_clear();
+    std::memset(history, 0, sizeof history);
+}
+
 }  // namespace zarn

@@ -29,5 +29,7 @@ bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint)
 // Overwrites the key's entry with a node's result, searched with the window alpha0, beta0.
 void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0);
 void tt_clear();
+// A fresh start for a search: the table and the history counters emptied.
+void clear_search_tables();
 
 }  // namespace zarn

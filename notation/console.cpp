@@ -79,6 +79,15 @@ void cmd_fen(const char* line) {
     if (set_up_position(after_word(line)) && !is_zarn16 && xboard_mode == 0) print_board();
 }
 
+// The interface announces set-ups this way; unlike `fen` it never gets a board back, also
+// when typed at the console.
+void cmd_setboard(const char* line) {
+    const int mode = xboard_mode;
+    xboard_mode = 1;  // zarn16's set-up shows the board outside xboard mode
+    set_up_position(after_word(line));
+    xboard_mode = mode;
+}
+
 void cmd_default(const char* line) {
     int used;
     Move m = parse_move(line, &used);

@@ -34,6 +34,7 @@ void cmd_bd(const char* line);
 void cmd_quit(const char* line);
 void cmd_xboard(const char* line);
 void cmd_fen(const char* line);
+void cmd_setboard(const char* line);
 void cmd_default(const char* line);
 void cmd_both(const char* line);
 void cmd_force(const char* line);

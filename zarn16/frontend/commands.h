@@ -27,7 +27,6 @@ void cmd_level(const char* line);
 void cmd_st(const char* line);
 void cmd_time(const char* line);
 void cmd_easy(const char* line);
-void cmd_setboard(const char* line);
 
 // xboard dialogue (xboard.cpp)
 void cmd_protover(const char* line);

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int DEFAULT_BUDGET = 33554432;  // milliseconds: the budget of `sd` and start-up
 
-// Budgets are computed in 64 bits and held to what the 32-bit clock arithmetic can take.
-int clamp_budget(long long ms) {
-    if (ms > INT32_MAX) return INT32_MAX;
-    if (ms < 0) return 0;
-    return static_cast<int>(ms);
-}
-
 // Move numbers at which aggressive time use spends more.
 bool favoured_move_number() {
     const int n = ply / 2 + 1;
@@ -150,22 +143,12 @@ void cmd_easy(const char* line) {
         std::printf("zarn - (easy mode) not pondering\n");
 }
 
-// The interface announces set-ups this way; unlike `fen` it never gets a board back, also
-// when typed at the console.
-void cmd_setboard(const char* line) {
-    const int mode = xboard_mode;
-    xboard_mode = 1;  // the set-up shows the board only at the console
-    set_up_position(after_word(line));
-    xboard_mode = mode;
-}
-
 void computer_turn() {
     Move m = choose_book_move();
     if (m == NO_MOVE) {
         // The book is given up for the game; the search starts with fresh tables.
         booksize = 0;
-        tt_clear();
-        std::memset(history, 0, sizeof history);
+        clear_search_tables();
         m = root_search(maxdepth);
         if (m == NO_MOVE) {
             game_over(false);

@@ -49,7 +49,4 @@ const Command zarn_commands[] = {
     {nullptr, cmd_default, "enter moves in algebraic notation"},
 };
 
-// The interface sets up its position the same way; it never wants the diagram.
-void cmd_setboard(const char* line) { set_up_position(after_word(line)); }
-
 }  // namespace zarn

@@ -8,9 +8,6 @@ namespace zarn {
 
 extern const char* const zarn_version;
 
-// Command loop (commands.cpp)
-void cmd_setboard(const char* line);
-
 // Game control and clock (game.cpp)
 // Program start once the streams and the interrupt are set: the search limits, the keys,
 // the initial position, both books, the computer on Black, the book's seed. In-process

@@ -20,15 +20,6 @@ namespace {
 
 // Deepest search the stacks are sized for; `test` depths beyond it are cut to it.
 constexpr int DEEPEST_SEARCH = 32;
-// Budgets above this overflow the clock arithmetic; they are cut to it (about 24 days).
-constexpr long long LONGEST_BUDGET = 0x7FFFFFFF;
-
-int clamp_budget(long long ms) {
-    if (ms > LONGEST_BUDGET) return static_cast<int>(LONGEST_BUDGET);
-    if (ms < 0) return 0;
-    return static_cast<int>(ms);
-}
-
 }  // namespace
 
 void start_up() {
@@ -121,8 +112,7 @@ void computer_turn() {
     // 2. Otherwise give the book up and search with fresh tables.
     if (m == NO_MOVE) {
         booksize = 0;
-        tt_clear();
-        std::memset(history, 0, sizeof history);
+        clear_search_tables();
         m = root_search(maxdepth);
     }
 
