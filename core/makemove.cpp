@@ -1,6 +1,8 @@
 // make_move records every byte it changes; take_back_move replays the record in reverse.
 #include "core/makemove.h"
 
+#include "core/movegen.h"
+
 namespace zarn {
 
 uint8_t undo_stack[UNDO_STACK_SIZE];
@@ -97,6 +99,26 @@ void take_back_move() {
         undo_sp -= 2;
     }
     ply--;
+}
+
+bool is_legal(Move m) {
+    make_move(m);
+    compute_attacks();
+    take_back_move();
+    return !mover_in_check();
+}
+
+// A move read from a book or from the principal-variation store need not belong to this
+// position: it must be generated here and be legal.
+bool is_move_of_position(Move m) {
+    if (m == NO_MOVE) return false;
+    const int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    bool generated = false;
+    for (int i = mark; i < move_sp && !generated; i++) generated = move_stack[i].move == m;
+    move_sp = mark;
+    return generated && is_legal(m);
 }
 
 bool game_record_full() {

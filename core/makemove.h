@@ -1,6 +1,7 @@
-// Making and taking back moves. Owns the undo stack: per move a 0xFF marker followed by
-// (old value, board index) byte pairs, so one loop of byte stores restores squares and the
-// state bytes alike. Game moves stay on it, so `undo` can take them back.
+// Making and taking back moves, and the legality tests built on them. Owns the undo stack:
+// per move a 0xFF marker followed by (old value, board index) byte pairs, so one loop of byte
+// stores restores squares and the state bytes alike. Game moves stay on it, so `undo` can
+// take them back.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +28,10 @@ inline bool make_legal_move(Move move) {
     take_back_move();
     return false;
 }
+// Makes the move, tests whether it left the mover's king attacked, and takes it back.
+bool is_legal(Move m);
+// The move is one of the legal moves of the current position (0 never is).
+bool is_move_of_position(Move m);
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
 

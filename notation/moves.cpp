@@ -45,24 +45,6 @@ bool matches(const Filters& f, Move m) {
 
 }  // namespace
 
-bool is_legal(Move m) {
-    make_move(m);
-    compute_attacks();
-    take_back_move();
-    return !mover_in_check();
-}
-
-bool is_move_of_position(Move m) {
-    if (m == NO_MOVE) return false;
-    const int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
-    bool generated = false;
-    for (int i = mark; i < move_sp && !generated; i++) generated = move_stack[i].move == m;
-    move_sp = mark;
-    return generated && is_legal(m);
-}
-
 Move parse_move(const char* text, int* chars_read) {
     const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p))) p++;

@@ -17,9 +17,4 @@ void print_move_algebraic(Move m);
 // `ls`: the legal moves of the side to move, highest ordering key first.
 void cmd_list_moves(const char* line);
 
-// Makes the move, tests whether it left the mover's king attacked, and takes it back.
-bool is_legal(Move m);
-// The move is one of the legal moves of the current position.
-bool is_move_of_position(Move m);
-
 }  // namespace zarn

@@ -20,14 +20,14 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
-#include "notation/console.h"
+#include "console/console.h"
 #include "notation/display.h"
 #include "notation/readline.h"
 #include "tests/fuzz/harness.h"
 #if ZARN_EDITION == 16
 #include "zarn16/frontend/book.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 #else
 #include "zarn17/frontend/adjudicate.h"

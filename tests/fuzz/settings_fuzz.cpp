@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "tests/fuzz/harness.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 
 using namespace zarn;
 using zarn_fuzz::fail;

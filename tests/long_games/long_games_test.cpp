@@ -10,7 +10,7 @@
 
 #include "core/makemove.h"
 #include "core/position.h"
-#include "notation/console.h"
+#include "console/console.h"
 #include "notation/display.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/run_program.h"

@@ -13,12 +13,12 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/position.h"
-#include "notation/console.h"
+#include "console/console.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/book.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 using namespace zarn;

@@ -9,7 +9,7 @@
 #include "core/attacks.h"
 #include "core/position.h"
 #include "notation/display.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/eval.h"
 
 using namespace zarn;

@@ -15,7 +15,7 @@
 #include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
 

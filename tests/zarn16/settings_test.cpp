@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 
 using namespace zarn;
 

@@ -16,7 +16,7 @@
 #include "notation/display.h"
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 namespace {

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 namespace zarn {

@@ -1,8 +1,8 @@
 // The front end of zarn16: its command table and the handlers of its own (the shared ones
-// are in notation/console.h), the computer's turn and the end of a game. Every handler
+// are in console/console.h), the computer's turn and the end of a game. Every handler
 // receives the whole input line and reads its own arguments from it.
 #pragma once
-#include "notation/console.h"
+#include "console/console.h"
 
 namespace zarn {
 

@@ -10,7 +10,7 @@
 #include "notation/moves.h"
 #include "zarn16/frontend/book.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 namespace zarn {

@@ -4,7 +4,7 @@
 
 #include "notation/display.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 namespace zarn {

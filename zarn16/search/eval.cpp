@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "core/attacks.h"
+#include "core/eval_terms.h"
 #include "core/position.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 
 namespace zarn {
 

@@ -9,7 +9,7 @@
 #include "core/movegen.h"
 #include "core/tt.h"
 #include "notation/moves.h"
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 #include "zarn16/search/eval.h"
 
 namespace zarn {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/makemove.h"
 #include "notation/moves.h"
 
 namespace zarn {

@@ -1,8 +1,8 @@
 // The front end of zarn17: the command table, the command loop and the handlers of its own
-// (the shared ones are in notation/console.h). Owns the version text. Every handler
+// (the shared ones are in console/console.h). Owns the version text. Every handler
 // receives the whole input line and reads its own arguments from it.
 #pragma once
-#include "notation/console.h"
+#include "console/console.h"
 
 namespace zarn {
 

@@ -5,6 +5,7 @@
 #include "core/position.h"
 #include "notation/display.h"
 #include "zarn17/frontend/adjudicate.h"
+#include "zarn17/search/material.h"
 #include "zarn17/frontend/commands.h"
 #include "zarn17/search/search.h"
 

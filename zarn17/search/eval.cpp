@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "core/attacks.h"
+#include "core/eval_terms.h"
 #include "core/position.h"
-#include "zarn17/frontend/adjudicate.h"
+#include "zarn17/search/material.h"
 
 namespace zarn {
 

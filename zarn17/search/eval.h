@@ -1,5 +1,5 @@
 // Static evaluation of zarn17. Owns `piece_square`, rebuilt once per search from the root
-// position, and reads the phase and piece counts that the adjudication step keeps.
+// position, and reads the phase and piece counts of material.h.
 // Called by the root search (init_piece_square) and by qsearch (evaluate).
 #pragma once
 #include <cstdint>

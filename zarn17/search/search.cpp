@@ -6,10 +6,10 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "notation/moves.h"
-#include "zarn17/frontend/adjudicate.h"
-#include "zarn17/search/eval.h"
 #include "core/tt.h"
+#include "notation/moves.h"
+#include "zarn17/search/eval.h"
+#include "zarn17/search/material.h"
 
 namespace zarn {
 

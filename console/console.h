@@ -1,6 +1,6 @@
-// The text console both programs share: the command table's shape, who plays which side,
-// and the handlers that behave alike in both editions. Owns `computer`. Each program defines
-// its own `zarn_commands` table and command loop.
+// The command shell both programs share: the command loop, the interrupt handler, who plays
+// which side, and the handlers that behave alike in both editions. Owns `computer`. Needs
+// core and notation below it, and two hooks that each program's front end supplies (below).
 #pragma once
 #include <cstdio>
 
@@ -12,7 +12,12 @@ struct Command {
     const char* help;
 };
 
-extern const Command zarn_commands[];  // defined by each program's front end
+// The two hooks each program's front end supplies:
+// its command table, whose last entry (no name) takes every line that names no command,
+extern const Command zarn_commands[];
+// and its computer's turn, which plays one computer move or ends the game when there is none.
+void computer_turn();
+
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 
 // Program start: unbuffered standard streams, the banner and a newline, and interrupts
@@ -21,8 +26,6 @@ void open_console(const char* banner);
 // Reads and runs commands until the end of input; the computer moves after each command
 // while the side to move is its own. Tests feed it streams other than standard input.
 void command_loop(FILE* in = stdin);
-// Plays one computer move, or ends the game when there is none (each program's own).
-void computer_turn();
 
 // The handler of the first entry named `word`, or the final entry's (a move) if none is.
 const Command* find_command(const char* word);

@@ -1,5 +1,5 @@
-// Console handlers common to both programs.
-#include "notation/console.h"
+// The shared command shell: the loop, the interrupt and the handlers common to both programs.
+#include "console/console.h"
 
 #include <cctype>
 #include <csignal>

@@ -1,6 +1,6 @@
 // The settings reader: every "*" in the file starts a name token and a value token; all
 // other text is comment.
-#include "zarn16/frontend/settings.h"
+#include "zarn16/search/settings.h"
 
 #include <cctype>
 #include <cstdio>
