@@ -127,7 +127,7 @@ TEST_F(Zarn16Book, ListingInCoordinateFormOrInSan) {
     cmd_default("d4");
     // Entries of one position come in descending move order.
     EXPECT_EQ(listing(), "\nzarn from opening book: (1)g8f6, (1)d7d5\n");
-    san_on = 1;
+    settings.san_on = 1;
     EXPECT_EQ(listing(), "\nzarn from opening book: (1)Nf6, (1)d5\n");
 }
 
@@ -255,7 +255,7 @@ TEST_F(Zarn16Bk, ReadsTheChosenBookAndShowsItsMoves) {
                             "\nzarn from opening book: (2)d2d4\nd4 selected\n \n");
     EXPECT_EQ(booksize, 3);  // the book stays in use
     EXPECT_EQ(ply, 0);
-    tournament_book_on = 0;
+    settings.tournament_book_on = 0;
     EXPECT_EQ(bk("bk"), "zarn using 'big' book.\n\n" + loading +
                             "5 moves in book\n\t3 moves in book\n"
                             "\nzarn from opening book: (2)e2e4\ne4 selected\n \n");

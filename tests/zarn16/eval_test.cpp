@@ -121,11 +121,13 @@ TEST_F(Zarn16Eval, PhaseFollowsTheMoveNumber) {
         {900, 1000, 1100, 1700, 1000 - 1, -(1100 - 1)},  // limits beyond move 800
     };
     for (const Case& c : cases) {
-        middle_game = c.middle_game;
-        middle_endgame = c.middle_endgame;
-        end_game = c.end_game;
-        whiterook_opening = 1000, whiterook_middle = 2000, whiterook_end = 3000;
-        blackrook_opening = 1100, blackrook_middle = 2100, blackrook_end = 3100;
+        settings.middle_game = c.middle_game;
+        settings.middle_endgame = c.middle_endgame;
+        settings.end_game = c.end_game;
+        settings.whiterook_opening = 1000, settings.whiterook_middle = 2000,
+        settings.whiterook_end = 3000;
+        settings.blackrook_opening = 1100, settings.blackrook_middle = 2100,
+        settings.blackrook_end = 3100;
         position(INITIAL_FEN, c.ply);
         EXPECT_EQ(piece_square[W_ROOK - 1][A1], c.white_rook) << c.ply;
         EXPECT_EQ(piece_square[B_ROOK - 1][A8], c.black_rook) << c.ply;
@@ -177,9 +179,9 @@ TEST_F(Zarn16Eval, RookBonusReadsTheFileToTheRight) {
     };
     for (const Case& c : cases) {
         position(c.fen);
-        bonus_semi_open_file_rook = 0, bonus_open_file_rook = 0;
+        settings.bonus_semi_open_file_rook = 0, settings.bonus_open_file_rook = 0;
         int base = white_score();
-        bonus_semi_open_file_rook = 1, bonus_open_file_rook = 1000;
+        settings.bonus_semi_open_file_rook = 1, settings.bonus_open_file_rook = 1000;
         EXPECT_EQ(white_score() - base, c.semi + 1000 * c.open) << c.fen;
     }
 }
@@ -195,7 +197,8 @@ TEST_F(Zarn16Eval, UnusedSettingsChangeNothing) {
         for (int at : {0, 14, 60, 80}) {
             position(fen, at);
             int before = white_score();
-            bonus_seventh_rank_rook = penalty_backwards_pawn = bonus_passed_pawn = 5000;
+            settings.bonus_seventh_rank_rook = settings.penalty_backwards_pawn =
+                settings.bonus_passed_pawn = 5000;
             init_piece_square();
             EXPECT_EQ(white_score(), before) << fen << " at " << at;
             reset_settings();

@@ -199,8 +199,8 @@ TEST_F(Zarn16Search, DrawOfferInsideSearch) {
     } cases[] = {
         {1, 160, 160, true}, {1, 160, 159, false}, {0, 160, 160, false}, {1, 10, 10, true}};
     for (const Case& c : cases) {
-        draw_on = c.draw_on;
-        drawlimitthreshold = c.threshold;
+        settings.draw_on = c.draw_on;
+        settings.drawlimitthreshold = c.threshold;
         moveswithoutcapture = c.counter;
         position(SILENT_LOST);
         clear_tables();
@@ -277,7 +277,7 @@ TEST_F(Zarn16Search, SearchEndingByDepthNeitherResignsNorOffersDraws) {
     EXPECT_TRUE(std::regex_match(out, std::regex(HEADER + COORD + " \n"))) << out;
     EXPECT_NE(m, NO_MOVE);
     EXPECT_EQ(search_end, SearchEnd::MOVE);
-    EXPECT_LE(scorebest, resignthreshold_end);
+    EXPECT_LE(scorebest, settings.resignthreshold_end);
     EXPECT_EQ(resigncounter, 3);
     EXPECT_EQ(extension, 5);
 }
@@ -321,7 +321,7 @@ TEST_F(Zarn16Search, ScoreAboveThresholdResetsTheCount) {
     searched(maxdepth, &m);
     searched(maxdepth, &m);
     ASSERT_EQ(resigncounter, 2);
-    resignthreshold_openmid = scorebest - 1;
+    settings.resignthreshold_openmid = scorebest - 1;
     std::string out = searched(maxdepth, &m);
     EXPECT_EQ(after_header(out),
               "\nzarn score above resign threshold\n\ncounter for resign "
@@ -329,7 +329,7 @@ TEST_F(Zarn16Search, ScoreAboveThresholdResetsTheCount) {
                   printed(m) + "\n");
     EXPECT_EQ(resigncounter, 0);
     EXPECT_EQ(search_end, SearchEnd::MOVE);
-    resignthreshold_openmid = -1500;
+    settings.resignthreshold_openmid = -1500;
     out = searched(maxdepth, &m);
     EXPECT_EQ(after_header(out), "score below resign threshold once\n" + printed(m) + "\n");
     EXPECT_EQ(resigncounter, 1);
@@ -339,18 +339,18 @@ TEST_F(Zarn16Search, ScoreAboveThresholdResetsTheCount) {
 // resignthreshold_end; a score equal to the threshold counts, one above does not.
 TEST_F(Zarn16Search, ResignThresholdByPhaseAndAtEquality) {
     for (int at_ply : {58, 60}) {
-        resign_on = 0;
+        settings.resign_on = 0;
         position(SILENT_LOST, at_ply);
         searched(maxdepth);
         const int score = scorebest;
-        resign_on = 1;
+        settings.resign_on = 1;
         for (bool openmid_counts : {true, false}) {
-            resignthreshold_openmid = openmid_counts ? score : score - 1;
-            resignthreshold_end = openmid_counts ? score - 1 : score;
+            settings.resignthreshold_openmid = openmid_counts ? score : score - 1;
+            settings.resignthreshold_end = openmid_counts ? score - 1 : score;
             resigncounter = 0;
             Move m;
             const std::string out = searched(maxdepth, &m);
-            const bool counts = openmid_counts == (at_ply / 2 < middle_endgame);
+            const bool counts = openmid_counts == (at_ply / 2 < settings.middle_endgame);
             EXPECT_EQ(after_header(out),
                       (counts ? "score below resign threshold once\n" : "") + printed(m) + "\n")
                 << at_ply << " " << openmid_counts;
@@ -360,7 +360,7 @@ TEST_F(Zarn16Search, ResignThresholdByPhaseAndAtEquality) {
 }
 
 TEST_F(Zarn16Search, NoResignationWhenResignIsOff) {
-    resign_on = 0;
+    settings.resign_on = 0;
     position(SILENT_LOST);
     for (int i = 0; i < 5; i++) {
         Move m;
@@ -386,10 +386,10 @@ TEST_F(Zarn16Search, DrawOfferAndForcedDrawByMoveNumber) {
         {1198, 0, 1, false, true},   // forced without draw_on
         {1198, 1, 0, false, false},  // neither without drawmovelimit_on
     };
-    resign_on = 0;
+    settings.resign_on = 0;
     for (const Case& c : cases) {
-        draw_on = c.draw_on;
-        drawmovelimit_on = c.drawmovelimit_on;
+        settings.draw_on = c.draw_on;
+        settings.drawmovelimit_on = c.drawmovelimit_on;
         position(SILENT_LOST, c.ply);
         Move m = 1;
         const std::string out = searched(maxdepth, &m);
@@ -416,10 +416,10 @@ TEST_F(Zarn16Search, TimeOutEndingFormat) {
         int show_nodes_per_sec, san_on;
         const std::string& move;
     } cases[] = {{1, 0, COORD}, {0, 0, COORD}, {2, 0, COORD}, {1, 1, SAN}, {0, 1, SAN}};
-    resign_on = 0;
+    settings.resign_on = 0;
     for (const Case& c : cases) {
-        show_nodes_per_sec = c.show_nodes_per_sec;
-        san_on = c.san_on;
+        settings.show_nodes_per_sec = c.show_nodes_per_sec;
+        settings.san_on = c.san_on;
         position(SILENT_LOST);
         Move m;
         const std::string out = searched(maxdepth, &m);
@@ -434,7 +434,7 @@ TEST_F(Zarn16Search, TimeOutEndingFormat) {
 TEST_F(Zarn16Search, ThinkingLineFormat) {
     max_time = AMPLE_TIME;
     for (int san : {0, 1}) {
-        san_on = san;
+        settings.san_on = san;
         position(SILENT_LOST);
         Move m;
         const std::string out = searched(1, &m);
@@ -452,7 +452,7 @@ TEST_F(Zarn16Search, ThinkingLineFormat) {
 TEST_F(Zarn16Search, ThinkingLinesUntilTheTimeRunsOut) {
     max_time = 40;
     for (int san : {0, 1}) {
-        san_on = san;
+        settings.san_on = san;
         const std::string& move = san ? SAN : COORD;
         position(INITIAL_FEN);
         const std::string out = searched(maxdepth);
@@ -475,7 +475,7 @@ TEST_F(Zarn16Search, ThinkingLinesUntilTheTimeRunsOut) {
 TEST_F(Zarn16Search, SearchLeavesTheGameAsItWas) {
     for (int timed : {0, 1}) {
         max_time = timed ? 40 : 0;
-        san_on = 1;
+        settings.san_on = 1;
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
         for (const char* text : {"e4", "e5", "Nf3"}) {
             int used;

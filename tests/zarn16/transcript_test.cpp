@@ -290,7 +290,7 @@ TEST_F(Zarn16Clock, PlainBudgets) {
 
 TEST_F(Zarn16Clock, AggressiveBudgetsAtFavouredMoveNumbers) {
     using namespace zarn;
-    aggressive_on = 1;
+    settings.aggressive_on = 1;
     struct {
         int move_number;
         int time_budget;  // for 30000 centiseconds

@@ -35,7 +35,7 @@ void read_book_file(const char* name) {
 }
 
 void read_chosen_book() {
-    const bool tournament = tournament_book_on == 1;
+    const bool tournament = settings.tournament_book_on == 1;
     std::printf("zarn using '%s' book.\n\n", tournament ? "tournament" : "big");
     read_book_file(tournament ? TOURNAMENT_BOOK : BIG_BOOK);
 }

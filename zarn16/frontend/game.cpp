@@ -30,7 +30,7 @@ void set_budget(const char* line, int plain, int aggressive, int divisor) {
     std::sscanf(line, "%*s %d", &max_time);
     maxdepth = 32;
     int factor = plain;
-    if (aggressive_on == 1 && favoured_move_number()) {
+    if (settings.aggressive_on == 1 && favoured_move_number()) {
         std::printf(" (a.t.m on)\n");
         factor = aggressive;
     }
@@ -166,7 +166,7 @@ void computer_turn() {
 }
 
 void adjudicate_end_of_input() {
-    if (fiftymove_on == 1 && fiftymoverule > 50) {
+    if (settings.fiftymove_on == 1 && fiftymoverule > 50) {
         std::printf("zarn adjudicates\n");
         std::printf("Game ends in a draw!\n");
         std::printf("1/2-1/2 {Draw by fifty-move rule}\n");

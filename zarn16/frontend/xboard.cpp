@@ -18,8 +18,9 @@ void cmd_protover(const char* line) {
 
 // The answer to the opponent's draw offer; accepting only writes the result line.
 void cmd_draw(const char* line) {
-    if (draw_on != 1 || std::strcmp(line, "draw") != 0 || xboard_mode != 1) return;
-    const bool move_limit = drawmovelimit_on == 1 && moveswithoutcapture >= drawlimitthreshold;
+    if (settings.draw_on != 1 || std::strcmp(line, "draw") != 0 || xboard_mode != 1) return;
+    const bool move_limit =
+        settings.drawmovelimit_on == 1 && moveswithoutcapture >= settings.drawlimitthreshold;
     if (lastscore <= -2400) {
         std::printf("zarn's last score was so low that\n");
         std::printf(" your draw offer is accepted.\n");

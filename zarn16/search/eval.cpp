@@ -237,10 +237,10 @@ constexpr int LAST_PHASE_MOVE = 800;
 // that holds wins, so limits that do not increase still give one phase.
 Phase phase_at(int moves) {
     Phase phase = END_GAME;
-    if (moves < middle_game) phase = OPENING;
-    if (middle_game <= moves && moves < middle_endgame) phase = MIDDLE_GAME;
-    if (middle_endgame <= moves && moves < end_game) phase = LATE_MIDDLE_GAME;
-    if (end_game <= moves && moves < LAST_PHASE_MOVE) phase = END_GAME;
+    if (moves < settings.middle_game) phase = OPENING;
+    if (settings.middle_game <= moves && moves < settings.middle_endgame) phase = MIDDLE_GAME;
+    if (settings.middle_endgame <= moves && moves < settings.end_game) phase = LATE_MIDDLE_GAME;
+    if (settings.end_game <= moves && moves < LAST_PHASE_MOVE) phase = END_GAME;
     return phase;
 }
 
@@ -253,21 +253,29 @@ int32_t by_phase(Phase phase, int32_t opening, int32_t middle, int32_t end) {
 }
 
 Kinds white_material(Phase p) {
-    return {by_phase(p, whiteking_opening, whiteking_middle, whiteking_end),
-            by_phase(p, whitequeen_opening, whitequeen_middle, whitequeen_end),
-            by_phase(p, whiterook_opening, whiterook_middle, whiterook_end),
-            by_phase(p, whitebishop_opening, whitebishop_middle, whitebishop_end),
-            by_phase(p, whiteknight_opening, whiteknight_middle, whiteknight_end),
-            by_phase(p, whitepawn_opening, whitepawn_middle, whitepawn_end)};
+    return {
+        by_phase(p, settings.whiteking_opening, settings.whiteking_middle, settings.whiteking_end),
+        by_phase(p, settings.whitequeen_opening, settings.whitequeen_middle,
+                 settings.whitequeen_end),
+        by_phase(p, settings.whiterook_opening, settings.whiterook_middle, settings.whiterook_end),
+        by_phase(p, settings.whitebishop_opening, settings.whitebishop_middle,
+                 settings.whitebishop_end),
+        by_phase(p, settings.whiteknight_opening, settings.whiteknight_middle,
+                 settings.whiteknight_end),
+        by_phase(p, settings.whitepawn_opening, settings.whitepawn_middle, settings.whitepawn_end)};
 }
 
 Kinds black_material(Phase p) {
-    return {by_phase(p, blackking_opening, blackking_middle, blackking_end),
-            by_phase(p, blackqueen_opening, blackqueen_middle, blackqueen_end),
-            by_phase(p, blackrook_opening, blackrook_middle, blackrook_end),
-            by_phase(p, blackbishop_opening, blackbishop_middle, blackbishop_end),
-            by_phase(p, blackknight_opening, blackknight_middle, blackknight_end),
-            by_phase(p, blackpawn_opening, blackpawn_middle, blackpawn_end)};
+    return {
+        by_phase(p, settings.blackking_opening, settings.blackking_middle, settings.blackking_end),
+        by_phase(p, settings.blackqueen_opening, settings.blackqueen_middle,
+                 settings.blackqueen_end),
+        by_phase(p, settings.blackrook_opening, settings.blackrook_middle, settings.blackrook_end),
+        by_phase(p, settings.blackbishop_opening, settings.blackbishop_middle,
+                 settings.blackbishop_end),
+        by_phase(p, settings.blackknight_opening, settings.blackknight_middle,
+                 settings.blackknight_end),
+        by_phase(p, settings.blackpawn_opening, settings.blackpawn_middle, settings.blackpawn_end)};
 }
 
 // The positional part of each kind's entry on square s, from the mover's side: the tables
@@ -352,22 +360,24 @@ int evaluate() {
             case W_ROOK:
                 // The rook is judged by the file to its right; beyond h, wp[9] is always 0.
                 if (wp[f + 1] == 0)
-                    score += bp[f + 1] == 7 ? bonus_open_file_rook : bonus_semi_open_file_rook;
+                    score += bp[f + 1] == 7 ? settings.bonus_open_file_rook
+                                            : settings.bonus_semi_open_file_rook;
                 score += rook_file_bonus(wp, bp, f);
                 break;
             case B_ROOK:
                 if (bp[f + 1] == 0)
-                    score -= wp[f + 1] == 7 ? bonus_open_file_rook : bonus_semi_open_file_rook;
+                    score -= wp[f + 1] == 7 ? settings.bonus_open_file_rook
+                                            : settings.bonus_semi_open_file_rook;
                 score -= rook_file_bonus(bp, wp, f);
                 break;
             case W_PAWN:
                 // Every pawn pays penalty_doubled_pawn, doubled or not.
-                score -= pawn_file_penalty(wp, bp, f) + penalty_doubled_pawn;
-                if (wp[f - 1] == 0 && wp[f + 1] == 0) score -= penalty_isolated_pawn;
+                score -= pawn_file_penalty(wp, bp, f) + settings.penalty_doubled_pawn;
+                if (wp[f - 1] == 0 && wp[f + 1] == 0) score -= settings.penalty_isolated_pawn;
                 break;
             case B_PAWN:
-                score += pawn_file_penalty(bp, wp, f) + penalty_doubled_pawn;
-                if (bp[f - 1] == 0 && bp[f + 1] == 0) score += penalty_isolated_pawn;
+                score += pawn_file_penalty(bp, wp, f) + settings.penalty_doubled_pawn;
+                if (bp[f - 1] == 0 && bp[f + 1] == 0) score += settings.penalty_isolated_pawn;
                 break;
             default: break;
         }

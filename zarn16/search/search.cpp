@@ -27,7 +27,7 @@ int resigncounter;
 SearchEnd search_end;
 
 void print_move_by_setting(Move m) {
-    if (san_on == 1)
+    if (settings.san_on == 1)
         print_move_algebraic(m);
     else
         print_move_coordinate(m);
@@ -87,7 +87,7 @@ int search(int depth, int alpha, int beta) {
         if (hash_stack[i] == key && ++repeats == 2) return 0;
 
     // A long run without captures: offer a draw and score the node as one.
-    if (draw_on == 1 && moveswithoutcapture >= drawlimitthreshold) {
+    if (settings.draw_on == 1 && moveswithoutcapture >= settings.drawlimitthreshold) {
         offer_draw();
         moveswithoutcapture -= 40;
         return 0;
@@ -173,7 +173,8 @@ void print_line(Move chosen) {
 
 // Resignation count for a search that ran out of time; true when the program resigns now.
 bool resigns(int score) {
-    const int threshold = ply / 2 < middle_endgame ? resignthreshold_openmid : resignthreshold_end;
+    const int threshold = ply / 2 < settings.middle_endgame ? settings.resignthreshold_openmid
+                                                            : settings.resignthreshold_end;
     if (score > threshold) {
         if (resigncounter > 0) {
             std::printf("\nzarn score above resign threshold\n");
@@ -202,19 +203,21 @@ bool resigns(int score) {
 // The end of a search whose time ran out: speed, resignation, draws, then the move.
 Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
     print_header(depth, score, elapsed);
-    if (show_nodes_per_sec == 1) {
+    if (settings.show_nodes_per_sec == 1) {
         const double x = elapsed + 0.5;
         std::printf("\nzarn %i.000", static_cast<int>(std::lround(nodes / x)));
         std::printf(" Nodes/sec\n");
     }
     scorebest = score;
-    if (resign_on == 1 && resigns(score)) {
+    if (settings.resign_on == 1 && resigns(score)) {
         search_end = SearchEnd::RESIGNED;
         return NO_MOVE;
     }
     const int move_number = ply / 2 + 1;
-    if (draw_on == 1 && drawmovelimit_on == 1 && move_number >= drawlimitthreshold) offer_draw();
-    if (drawmovelimit_on == 1 && move_number >= drawforcethreshold) {
+    if (settings.draw_on == 1 && settings.drawmovelimit_on == 1 &&
+        move_number >= settings.drawlimitthreshold)
+        offer_draw();
+    if (settings.drawmovelimit_on == 1 && move_number >= settings.drawforcethreshold) {
         std::printf("zarn adjudicates\n");
         std::printf("game is a draw \n");
         std::printf("move limit for draw reached\n");

@@ -8,51 +8,47 @@
 
 namespace zarn {
 
-namespace {
-
-// Every setting with its default, in the order of the key table.
+// The keys in the order of the key table, each the name of the field it sets.
 // clang-format off
-#define ZARN_MATERIAL(X, piece, value)                                          \
-    X(white##piece##_opening, value) X(white##piece##_middle, value)            \
-    X(white##piece##_end, value)                                                \
-    X(black##piece##_opening, value) X(black##piece##_middle, value)            \
-    X(black##piece##_end, value)
-#define ZARN_SETTINGS(X)                                                        \
-    X(san_on, 0) X(show_nodes_per_sec, 1) X(tournament_book_on, 1)              \
-    X(penalty_doubled_pawn, 10) X(penalty_isolated_pawn, 10)                    \
-    X(penalty_backwards_pawn, 10) X(bonus_passed_pawn, 10)                      \
-    X(bonus_semi_open_file_rook, 30) X(bonus_open_file_rook, 30)                \
-    X(bonus_seventh_rank_rook, 30) X(aggressive_on, 0)                          \
-    X(drawforcethreshold, 600) X(draw_on, 1) X(drawmovelimit_on, 1)             \
-    X(drawlimitthreshold, 160) X(middle_game, 7) X(middle_endgame, 30)          \
-    X(end_game, 40) X(resign_on, 1) X(fiftymove_on, 1)                          \
-    X(resignthreshold_openmid, -1500) X(resignthreshold_end, -1500)             \
-    ZARN_MATERIAL(X, knight, 480) ZARN_MATERIAL(X, bishop, 490)                 \
-    ZARN_MATERIAL(X, rook, 680) ZARN_MATERIAL(X, queen, 1250)                   \
-    ZARN_MATERIAL(X, king, 400) ZARN_MATERIAL(X, pawn, 115)
+#define ZARN_MATERIAL(X, piece)                                                 \
+    X(white##piece##_opening) X(white##piece##_middle) X(white##piece##_end)    \
+    X(black##piece##_opening) X(black##piece##_middle) X(black##piece##_end)
+#define ZARN_KEYS(X)                                                            \
+    X(san_on) X(show_nodes_per_sec) X(tournament_book_on)                       \
+    X(penalty_doubled_pawn) X(penalty_isolated_pawn)                            \
+    X(penalty_backwards_pawn) X(bonus_passed_pawn)                              \
+    X(bonus_semi_open_file_rook) X(bonus_open_file_rook)                        \
+    X(bonus_seventh_rank_rook) X(aggressive_on)                                 \
+    X(drawforcethreshold) X(draw_on) X(drawmovelimit_on)                        \
+    X(drawlimitthreshold) X(middle_game) X(middle_endgame)                      \
+    X(end_game) X(resign_on) X(fiftymove_on)                                    \
+    X(resignthreshold_openmid) X(resignthreshold_end)                           \
+    ZARN_MATERIAL(X, knight) ZARN_MATERIAL(X, bishop)                           \
+    ZARN_MATERIAL(X, rook) ZARN_MATERIAL(X, queen)                              \
+    ZARN_MATERIAL(X, king) ZARN_MATERIAL(X, pawn)
 // clang-format on
 
-struct Setting {
-    int32_t* value;
-    int32_t default_value;
-};
+Settings settings;
 
-}  // namespace
-
-#define ZARN_DEFINE(name, value) int32_t name = value;
-ZARN_SETTINGS(ZARN_DEFINE)
-#undef ZARN_DEFINE
-
-#define ZARN_NAME(name, value) #name,
-const char setting_names[100][150] = {ZARN_SETTINGS(ZARN_NAME)};
+#define ZARN_NAME(name) #name,
+const char setting_names[100][150] = {ZARN_KEYS(ZARN_NAME)};
 #undef ZARN_NAME
 
 namespace {
 
-#define ZARN_ENTRY(name, value) {&name, value},
-const Setting settings[] = {ZARN_SETTINGS(ZARN_ENTRY)};
-#undef ZARN_ENTRY
-static_assert(sizeof settings / sizeof settings[0] == SETTING_COUNT);
+#define ZARN_FIELD(name) &Settings::name,
+constexpr int32_t Settings::*fields[] = {ZARN_KEYS(ZARN_FIELD)};
+#undef ZARN_FIELD
+static_assert(sizeof fields / sizeof fields[0] == SETTING_COUNT);
+
+// As many keys as fields and no field named twice: every field has its key.
+constexpr bool fields_distinct() {
+    for (int i = 0; i < SETTING_COUNT; i++)
+        for (int j = i + 1; j < SETTING_COUNT; j++)
+            if (fields[i] == fields[j]) return false;
+    return true;
+}
+static_assert(fields_distinct());
 
 // Tokens are cut to the buffer; the rest of an over-long token is read and dropped. No key
 // is that long, and no 32-bit number needs that many characters.
@@ -90,13 +86,11 @@ int32_t to_integer(const char* text) {
 
 }  // namespace
 
-void reset_settings() {
-    for (const Setting& s : settings) *s.value = s.default_value;
-}
+void reset_settings() { settings = Settings{}; }
 
 void apply_setting(const char* name, const char* value) {
     for (int i = 0; i < SETTING_COUNT; i++)
-        if (std::strcmp(setting_names[i], name) == 0) *settings[i].value = to_integer(value);
+        if (std::strcmp(setting_names[i], name) == 0) settings.*fields[i] = to_integer(value);
 }
 
 void load_settings() {

@@ -1,6 +1,7 @@
 // The settings of zarn16: 58 integers read from "zarn.ini" in the working directory at
-// start-up and by `new`. Owns the settings (each bears the name of its key in the file) and
-// the key table. The evaluation, the search and the front end read them directly.
+// start-up and by `new`. Owns `settings` (each field bears the name of its key in the file,
+// and starts at its built-in default) and the key table. The evaluation and the search read
+// them at the moment of use, and so does the front end (books, draws, clock use).
 #pragma once
 #include <cstdint>
 
@@ -9,43 +10,49 @@ namespace zarn {
 inline constexpr int SETTING_COUNT = 58;
 inline constexpr const char* SETTINGS_FILE = "zarn.ini";
 
-// Switches and weights, in the order of the key table.
-extern int32_t san_on;
-extern int32_t show_nodes_per_sec;
-extern int32_t tournament_book_on;
-extern int32_t penalty_doubled_pawn;
-extern int32_t penalty_isolated_pawn;
-extern int32_t penalty_backwards_pawn;
-extern int32_t bonus_passed_pawn;
-extern int32_t bonus_semi_open_file_rook;
-extern int32_t bonus_open_file_rook;
-extern int32_t bonus_seventh_rank_rook;
-extern int32_t aggressive_on;
-extern int32_t drawforcethreshold;
-extern int32_t draw_on;
-extern int32_t drawmovelimit_on;
-extern int32_t drawlimitthreshold;
-extern int32_t middle_game;
-extern int32_t middle_endgame;
-extern int32_t end_game;
-extern int32_t resign_on;
-extern int32_t fiftymove_on;
-extern int32_t resignthreshold_openmid;
-extern int32_t resignthreshold_end;
+// In the order of the key table.
+struct Settings {
+    // Switches and weights.
+    int32_t san_on = 0;
+    int32_t show_nodes_per_sec = 1;
+    int32_t tournament_book_on = 1;
+    int32_t penalty_doubled_pawn = 10;
+    int32_t penalty_isolated_pawn = 10;
+    int32_t penalty_backwards_pawn = 10;
+    int32_t bonus_passed_pawn = 10;
+    int32_t bonus_semi_open_file_rook = 30;
+    int32_t bonus_open_file_rook = 30;
+    int32_t bonus_seventh_rank_rook = 30;
+    int32_t aggressive_on = 0;
+    int32_t drawforcethreshold = 600;
+    int32_t draw_on = 1;
+    int32_t drawmovelimit_on = 1;
+    int32_t drawlimitthreshold = 160;
+    int32_t middle_game = 7;
+    int32_t middle_endgame = 30;
+    int32_t end_game = 40;
+    int32_t resign_on = 1;
+    int32_t fiftymove_on = 1;
+    int32_t resignthreshold_openmid = -1500;
+    int32_t resignthreshold_end = -1500;
 
-// Material per colour, piece and phase.
-extern int32_t whiteknight_opening, whiteknight_middle, whiteknight_end;
-extern int32_t blackknight_opening, blackknight_middle, blackknight_end;
-extern int32_t whitebishop_opening, whitebishop_middle, whitebishop_end;
-extern int32_t blackbishop_opening, blackbishop_middle, blackbishop_end;
-extern int32_t whiterook_opening, whiterook_middle, whiterook_end;
-extern int32_t blackrook_opening, blackrook_middle, blackrook_end;
-extern int32_t whitequeen_opening, whitequeen_middle, whitequeen_end;
-extern int32_t blackqueen_opening, blackqueen_middle, blackqueen_end;
-extern int32_t whiteking_opening, whiteking_middle, whiteking_end;
-extern int32_t blackking_opening, blackking_middle, blackking_end;
-extern int32_t whitepawn_opening, whitepawn_middle, whitepawn_end;
-extern int32_t blackpawn_opening, blackpawn_middle, blackpawn_end;
+    // Material per colour, piece and phase.
+    int32_t whiteknight_opening = 480, whiteknight_middle = 480, whiteknight_end = 480;
+    int32_t blackknight_opening = 480, blackknight_middle = 480, blackknight_end = 480;
+    int32_t whitebishop_opening = 490, whitebishop_middle = 490, whitebishop_end = 490;
+    int32_t blackbishop_opening = 490, blackbishop_middle = 490, blackbishop_end = 490;
+    int32_t whiterook_opening = 680, whiterook_middle = 680, whiterook_end = 680;
+    int32_t blackrook_opening = 680, blackrook_middle = 680, blackrook_end = 680;
+    int32_t whitequeen_opening = 1250, whitequeen_middle = 1250, whitequeen_end = 1250;
+    int32_t blackqueen_opening = 1250, blackqueen_middle = 1250, blackqueen_end = 1250;
+    int32_t whiteking_opening = 400, whiteking_middle = 400, whiteking_end = 400;
+    int32_t blackking_opening = 400, blackking_middle = 400, blackking_end = 400;
+    int32_t whitepawn_opening = 115, whitepawn_middle = 115, whitepawn_end = 115;
+    int32_t blackpawn_opening = 115, blackpawn_middle = 115, blackpawn_end = 115;
+};
+static_assert(sizeof(Settings) == SETTING_COUNT * sizeof(int32_t));
+
+extern Settings settings;
 
 // 100 name slots of 150 characters; slots 0 to 57 hold the keys in the order above.
 extern const char setting_names[100][150];
