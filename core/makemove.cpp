@@ -43,7 +43,6 @@ void make_move(Move move) {
                     save(EP_SQUARE);
                     board[EP_SQUARE] = static_cast<uint8_t>(to);
                 } else {  // Black promotes: the pawn becomes the new piece before it moves
-                    if constexpr (!is_zarn16) promote_move = 1;
                     save(from);
                     board[from] = static_cast<uint8_t>(promotion_code(move) + B_QUEEN);
                 }
@@ -54,7 +53,6 @@ void make_move(Move move) {
                     save(EP_SQUARE);
                     board[EP_SQUARE] = static_cast<uint8_t>(to);
                 } else {
-                    if constexpr (!is_zarn16) promote_move = 1;
                     save(from);
                     board[from] = static_cast<uint8_t>(promotion_code(move) + W_QUEEN);
                 }
@@ -70,10 +68,7 @@ void make_move(Move move) {
 
     ply++;
     if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
-        if constexpr (is_zarn16)
-            fiftymoverule = 0;
-        else
-            capture_move = 1;
+        if constexpr (is_zarn16) fiftymoverule = 0;
         save(LAST_IRREVERSIBLE);
         board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
     }

@@ -23,7 +23,9 @@ extern uint16_t caps;
 
 // Appends the pseudo-legal moves of the side to move whose prescore reaches min_prescore.
 void generate_moves(uint16_t min_prescore);
-// qsort comparator: ascending prescore, then ascending signed move value.
+// qsort comparator: ascending prescore, then ascending signed move value. The reference
+// order: sort_moves and take_best_move give the same without the indirect calls, and the
+// tests hold them to it.
 int cmp_move(const void* a, const void* b);
 // Sorts move_stack[first, last) in the order of cmp_move.
 void sort_moves(int first, int last);

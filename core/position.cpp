@@ -18,9 +18,6 @@ Key hash_stack[HASH_STACK_SIZE];
 
 HistoryValue history[4096];
 
-int capture_move;
-int promote_move;
-
 int32_t rnd_seed = 1;
 
 int64_t extension;

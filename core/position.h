@@ -138,10 +138,6 @@ extern Key hash_stack[HASH_STACK_SIZE];
 
 extern HistoryValue history[4096];
 
-// zarn17 only: set by make_move, cleared by their readers.
-extern int capture_move;  // the last move was a capture or a pawn move
-extern int promote_move;  // the last move was a promotion
-
 extern int32_t rnd_seed;
 
 // Calls visit(square, piece) for every occupied square in square order. Eight board bytes

@@ -1,5 +1,7 @@
 // perft16 / perft17: counts the leaves of the legal move tree of a position.
 // Usage: perftNN DEPTH [FEN]   (the initial position when no FEN is given)
+#include "tools/perft.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -132,8 +132,6 @@ class ZarnTest : public ::testing::Test {
         zarn::extension = 0;
         zarn::fiftymoverule = 0;
         zarn::moveswithoutcapture = 0;
-        zarn::capture_move = 0;
-        zarn::promote_move = 0;
     }
     void TearDown() override { zarn::xboard_mode = 1; }
 

@@ -19,50 +19,49 @@ struct MakeCase {
     int flags;
     const char* ep;  // marker after the move, "" for none
     int last_irreversible;
-    int capture_move, promote_move;  // zarn17; capture_move UNCHANGED: not checked
     std::vector<std::pair<const char*, Piece>> squares;  // every square the move changes
 };
 
 // clang-format off
 const MakeCase make_cases[] = {
-    // what, position, move; castling flags, marker, last-irreversible ply, capture_move,
-    // promote_move after the move; the squares that change.
-    {"pawn double step", INITIAL_FEN, "e2e4", 15, "", 1, 1, 0,
+    // what, position, move; castling flags, marker, last-irreversible ply after the move;
+    // the squares that change.
+    {"pawn double step", INITIAL_FEN, "e2e4", 15, "", 1,
      {{"e4", W_PAWN}, {"e2", EMPTY}}},
     {"double step passing an attacked square", "4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4",
-     0, "e4", 1, 1, 0, {{"e4", W_PAWN}, {"e2", EMPTY}}},
+     0, "e4", 1, {{"e4", W_PAWN}, {"e2", EMPTY}}},
     {"black double step", "4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5",
-     0, "d5", 2, 1, 0, {{"d5", B_PAWN}, {"d7", EMPTY}}},
-    {"knight move", INITIAL_FEN, "g1f3", 15, "", UNCHANGED, 0, 0,
+     0, "d5", 2, {{"d5", B_PAWN}, {"d7", EMPTY}}},
+    {"knight move", INITIAL_FEN, "g1f3", 15, "", UNCHANGED,
      {{"f3", W_KNIGHT}, {"g1", EMPTY}}},
-    {"white O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 12, "", UNCHANGED, 0, 0,
+    {"white O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 12, "", UNCHANGED,
      {{"g1", W_KING}, {"f1", W_ROOK}, {"e1", EMPTY}, {"h1", EMPTY}}},
-    {"white O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", 12, "", UNCHANGED, 0, 0,
+    {"white O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", 12, "", UNCHANGED,
      {{"c1", W_KING}, {"d1", W_ROOK}, {"e1", EMPTY}, {"a1", EMPTY}}},
-    {"black O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", 3, "", UNCHANGED, 0, 0,
+    {"black O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", 3, "", UNCHANGED,
      {{"g8", B_KING}, {"f8", B_ROOK}, {"e8", EMPTY}, {"h8", EMPTY}}},
-    {"black O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 3, "", UNCHANGED, 0, 0,
+    {"black O-O-O", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 3, "", UNCHANGED,
      {{"c8", B_KING}, {"d8", B_ROOK}, {"e8", EMPTY}, {"a8", EMPTY}}},
     {"castling clears an en-passant marker", "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3", "e8g8",
-     3, "", UNCHANGED, 0, 0, {{"g8", B_KING}, {"f8", B_ROOK}, {"e8", EMPTY}, {"h8", EMPTY}}},
+     3, "", UNCHANGED, {{"g8", B_KING}, {"f8", B_ROOK}, {"e8", EMPTY}, {"h8", EMPTY}}},
     {"king move loses both rights", "4k3/8/8/8/8/8/8/R3K2R w KQ -", "e1d1",
-     0, "", UNCHANGED, 0, 0, {{"d1", W_KING}, {"e1", EMPTY}}},
+     0, "", UNCHANGED, {{"d1", W_KING}, {"e1", EMPTY}}},
     {"rook move loses its side's right", "4k3/8/8/8/8/8/8/R3K2R w KQ -", "h1h5",
-     2, "", UNCHANGED, 0, 0, {{"h5", W_ROOK}, {"h1", EMPTY}}},
+     2, "", UNCHANGED, {{"h5", W_ROOK}, {"h1", EMPTY}}},
     {"capturing a rook takes the opponent's right", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h8",
-     10, "", 1, 1, 0, {{"h8", W_ROOK}, {"h1", EMPTY}}},
+     10, "", 1, {{"h8", W_ROOK}, {"h1", EMPTY}}},
     {"under-promotion", "r3k3/1P6/8/8/8/8/8/4K3 w q -", "b7b8n",
-     8, "", UNCHANGED, UNCHANGED, 1, {{"b8", W_KNIGHT}, {"b7", EMPTY}}},
+     8, "", UNCHANGED, {{"b8", W_KNIGHT}, {"b7", EMPTY}}},
     {"promotion by capture", "r3k3/1P6/8/8/8/8/8/4K3 w q -", "b7a8q",
-     0, "", 1, 1, 1, {{"a8", W_QUEEN}, {"b7", EMPTY}}},
+     0, "", 1, {{"a8", W_QUEEN}, {"b7", EMPTY}}},
     {"black promotion by capture", "4k3/8/8/8/8/8/1p6/R3K3 b Q -", "b2a1r",
-     0, "", 2, 1, 1, {{"a1", B_ROOK}, {"b2", EMPTY}}},
+     0, "", 2, {{"a1", B_ROOK}, {"b2", EMPTY}}},
     {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6",
-     0, "", 1, 1, 0, {{"d6", W_PAWN}, {"d5", EMPTY}, {"e5", EMPTY}}},
+     0, "", 1, {{"d6", W_PAWN}, {"d5", EMPTY}, {"e5", EMPTY}}},
     {"black en passant", "8/8/8/8/3pP3/8/8/4K2k b - e3", "d4e3",
-     0, "", 2, 1, 0, {{"e3", B_PAWN}, {"e4", EMPTY}, {"d4", EMPTY}}},
+     0, "", 2, {{"e3", B_PAWN}, {"e4", EMPTY}, {"d4", EMPTY}}},
     {"marker lives one move", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e1d1",
-     0, "", UNCHANGED, 0, 0, {{"d1", W_KING}, {"e1", EMPTY}}},
+     0, "", UNCHANGED, {{"d1", W_KING}, {"e1", EMPTY}}},
 };
 // clang-format on
 
@@ -73,7 +72,6 @@ TEST_F(MakeMove, BoardAfterMoveAndTakeBackRestores) {
         GameState before = snapshot();
         Move m = find_move(c.move);
         ASSERT_NE(m, -1);
-        capture_move = promote_move = 0;
         make_move(m);
         for (const auto& [name, piece] : c.squares) EXPECT_EQ(board[sq(name)], piece) << name;
         EXPECT_EQ(board[CASTLE_FLAGS], c.flags);
@@ -84,12 +82,6 @@ TEST_F(MakeMove, BoardAfterMoveAndTakeBackRestores) {
         EXPECT_EQ(ply, before.ply + 1);
         EXPECT_EQ(undo_stack[before.undo_sp], UNDO_MARKER);
         EXPECT_LE(undo_sp - before.undo_sp, LONGEST_UNDO_RECORD);
-        if constexpr (!is_zarn16) {
-            if (c.capture_move != UNCHANGED) {
-                EXPECT_EQ(capture_move, c.capture_move);
-            }
-            EXPECT_EQ(promote_move, c.promote_move);
-        }
         // The other squares keep their men.
         for (Square s = 0; s < 64; s++) {
             bool listed = false;

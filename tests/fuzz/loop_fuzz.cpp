@@ -79,7 +79,6 @@ void start_afresh() {
     fiftymoverule = moveswithoutcapture = 0;
     extension = 0;
     lastscore = scorebest = 0;
-    capture_move = promote_move = 0;
     if (nodes != 0) {  // only a search fills these
         tt_clear();
         std::memset(history, 0, sizeof history);

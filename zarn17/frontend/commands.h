@@ -1,5 +1,5 @@
-// The front end of zarn17: the command table, the command loop and the handlers of its own
-// (the shared ones are in console/console.h). Owns the version text. Every handler
+// The front end of zarn17: its command table and the handlers of its own (the shared ones
+// and the command loop are in console/console.h). Owns the version text. Every handler
 // receives the whole input line and reads its own arguments from it.
 #pragma once
 #include "console/console.h"
@@ -14,7 +14,6 @@ extern const char* const zarn_version;
 // tests run it again to start afresh.
 void start_up();
 void cmd_new(const char* line);
-void cmd_go(const char* line);
 void cmd_test(const char* line);
 void cmd_set_depth(const char* line);
 void cmd_level(const char* line);
