@@ -12,7 +12,7 @@ namespace zarn {
 
 book_entry book_table[BOOK_ENTRIES];
 int64_t booksize;
-int outbookcounter = is_zarn16 ? 1 : 0;
+int outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
 
 BookKey book_key() {
     refresh_position_key();

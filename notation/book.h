@@ -18,7 +18,9 @@ struct book_entry {
 
 extern book_entry book_table[BOOK_ENTRIES];
 extern int64_t booksize;
-extern int outbookcounter;  // the out-of-book notice is written while it holds its start value
+// The out-of-book notice is written once in a run, the first time the table is found empty.
+inline constexpr int OUT_OF_BOOK_NOTICE_DUE = 0, OUT_OF_BOOK_NOTICE_WRITTEN = 1;
+extern int outbookcounter;  // one of the two values above
 
 int cmp_bk(const void* a, const void* b);
 // Sorts the first booksize entries and merges equal (key, move) pairs, adding their counts.

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
 
     xboard_mode = 1;  // zarn16 counts what it read only in xboard mode
-    outbookcounter = 1;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     set_up_position(INITIAL_FEN);
     const zarn_fuzz::Position before = zarn_fuzz::Position::current();
     long read;

@@ -86,13 +86,13 @@ void start_afresh() {
     }
     pv = 0;
 #if ZARN_EDITION == 16
-    outbookcounter = 1;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     resigncounter = 0;
     search_end = SearchEnd::MOVE;
     reset_settings();
     start_up();
 #else
-    outbookcounter = 0;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     stop_search = 0;
     PHASE = OPENING;
     piececount = 32;

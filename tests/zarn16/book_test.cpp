@@ -37,7 +37,7 @@ class Zarn16Book : public ::testing::Test {
         xboard_mode = 1;
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
         booksize = 0;
-        outbookcounter = 1;
+        outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
         rnd_seed = 1;
     }
     template <class F>
@@ -180,12 +180,12 @@ TEST_F(Zarn16Book, PositionOutsideTheBook) {
 
 TEST_F(Zarn16Book, OutOfBookNoticeOncePerRun) {
     EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\nzarn out of book\n");
-    EXPECT_EQ(outbookcounter, 3);
+    EXPECT_EQ(outbookcounter, OUT_OF_BOOK_NOTICE_WRITTEN);
     EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\n");
     std::string out;
     EXPECT_EQ(chosen(&out), NO_MOVE);
     EXPECT_EQ(out, "\n");
-    EXPECT_EQ(outbookcounter, 3);
+    EXPECT_EQ(outbookcounter, OUT_OF_BOOK_NOTICE_WRITTEN);
 }
 
 TEST_F(Zarn16Book, CountsAddUpModulo65536) {

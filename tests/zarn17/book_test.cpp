@@ -28,7 +28,7 @@ class Zarn17Book : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
-        outbookcounter = 1;
+        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
         booksize = 0;
     }
     template <class F>
@@ -113,9 +113,9 @@ TEST_F(Zarn17Book, MissingFile) {
 }
 
 TEST_F(Zarn17Book, OutOfBookNoticeOncePerRun) {
-    outbookcounter = 0;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\nout of book\n");
-    EXPECT_EQ(outbookcounter, 1);
+    EXPECT_EQ(outbookcounter, OUT_OF_BOOK_NOTICE_WRITTEN);
     EXPECT_EQ(output_of([] { cmd_book("book"); }), "0 moves in book\n\n");
 }
 

@@ -41,9 +41,9 @@ void read_chosen_book() {
 }
 
 Move choose_book_move() {
-    if (booksize == 0 && outbookcounter == 1) {
+    if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
         std::printf("\nzarn out of book\n");
-        outbookcounter = 3;
+        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
         return NO_MOVE;
     }
     const BookKey key = book_key();

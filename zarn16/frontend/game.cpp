@@ -27,14 +27,15 @@ bool favoured_move_number() {
 
 // The clock commands: the number read becomes the budget, scaled by plain or aggressive use.
 void set_budget(const char* line, int plain, int aggressive, int divisor) {
-    std::sscanf(line, "%*s %d", &max_time);
+    int number = max_time;  // a line without a number scales the budget in force
+    std::sscanf(line, "%*s %d", &number);
     maxdepth = 32;
     int factor = plain;
     if (settings.aggressive_on == 1 && favoured_move_number()) {
         std::printf(" (a.t.m on)\n");
         factor = aggressive;
     }
-    max_time = clamp_budget(static_cast<long long>(max_time) * factor / divisor);
+    max_time = clamp_budget(static_cast<long long>(number) * factor / divisor);
 }
 
 void budget_per_move(const char* line, const char* title) {

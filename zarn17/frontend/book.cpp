@@ -22,9 +22,9 @@ void read_book_file(const char* path) {
 }
 
 Move choose_book_move() {
-    if (booksize == 0 && outbookcounter == 0) {
+    if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
         std::printf("\nout of book\n");
-        outbookcounter = 1;
+        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
         return NO_MOVE;
     }
     const BookKey key = book_key();

@@ -79,11 +79,12 @@ void cmd_set_depth(const char* line) {
 // thus reads the moves per time control of the xboard form and ignores base and increment.
 namespace {
 void set_budget_per_move(const char* line, const char* title) {
-    std::sscanf(line, "%*s %d", &max_time);
+    int tenths = max_time;  // a line without a number scales the budget in force
+    std::sscanf(line, "%*s %d", &tenths);
     std::printf("%s", title);
     std::printf("%s\n", line);
     maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(max_time) * 100);
+    max_time = clamp_budget(static_cast<long long>(tenths) * 100);
 }
 }  // namespace
 
@@ -95,10 +96,11 @@ void cmd_level(const char* line) {
 
 // A thirtieth of the engine's remaining clock, given in centiseconds.
 void cmd_time(const char* line) {
-    std::sscanf(line, "%*s %d", &max_time);
+    int centiseconds = max_time;  // a line without a number scales the budget in force
+    std::sscanf(line, "%*s %d", &centiseconds);
     std::printf("%s", line);
     maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(max_time) * 100 / 300);
+    max_time = clamp_budget(static_cast<long long>(centiseconds) * 100 / 300);
 }
 
 void cmd_easy(const char* line) {

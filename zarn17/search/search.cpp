@@ -211,7 +211,7 @@ Move root_search(int depth) {
 
     // The end game is searched deeper, the more so the fewer men are left.
     int limit = depth > 0 ? depth : 1;
-    if (PHASE == 40) {
+    if (PHASE == END_GAME) {
         limit++;
         if (piececount <= 20) limit++;
         if (piececount <= 15) limit++;
