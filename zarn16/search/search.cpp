@@ -7,6 +7,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "core/root_moves.h"
 #include "core/tt.h"
 #include "notation/moves.h"
 #include "zarn16/search/settings.h"
@@ -75,35 +76,44 @@ int qsearch(int alpha, int beta) {
 // Fail-soft alpha-beta in negamax form; children of depth 2 or less are capture searches.
 int search(int depth, int alpha, int beta) {
     const int alpha0 = alpha, beta0 = beta;
+
+    // 1. Count the node.
     nodes++;
+
+    // 2. A node with a real window starts a new principal variation.
     if (beta - 1 > alpha) pv = 0;
 
+    // 3. The position key.
     refresh_position_key_after_attacks();
     const Key key = hash_stack[ply];
 
-    // Third occurrence of the position since the last capture or pawn move: a draw.
+    // 4. Third occurrence of the position since the last capture or pawn move: a draw.
     int repeats = 0;
     for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
         if (hash_stack[i] == key && ++repeats == 2) return 0;
 
-    // A long run without captures: offer a draw and score the node as one.
+    // 5. A long run without captures: offer a draw and score the node as one.
     if (settings.draw_on == 1 && moveswithoutcapture >= settings.drawlimitthreshold) {
         offer_draw();
         moveswithoutcapture -= 40;
         return 0;
     }
 
+    // 6. Transposition table.
     int tt_score;
     Move hint;
     if (tt_probe(key, depth, &alpha, &beta, &tt_score, &hint)) return tt_score;
 
-    // The hint's from-to pair sorts above every other move while the moves are generated.
+    // 7. The hint's from-to pair sorts above every other move while the moves are generated.
     history[hint] |= 0xC000;
     const int checkers = enemy->attack[friend_->king];
+
+    // 8. Generate, then drop the hint mark again.
     int mark = move_sp;
     generate_moves(ALL_MOVES);
     history[hint] &= 0x3FFF;
 
+    // 9. The move loop, best prescore first.
     int best = -INFINITE_SCORE;
     Move best_move = NO_MOVE;
     while (move_sp > mark) {
@@ -126,7 +136,7 @@ int search(int depth, int alpha, int beta) {
         }
     }
 
-    // No legal move: mate or stalemate. A mate found lets the running search go deeper.
+    // 10. No legal move: mate or stalemate. A mate found lets the running search go deeper.
     if (best == -INFINITE_SCORE) {
         if (checkers > 0) {
             best = -MATE_SCORE;
@@ -136,12 +146,16 @@ int search(int depth, int alpha, int beta) {
         }
     }
 
-    // History, kept below 512 by dividing every counter by 16.
+    // 11. History, kept below 512 by dividing every counter by 16.
     if ((history[history_index(best_move)] += static_cast<HistoryValue>(depth * depth)) > 511)
         for (HistoryValue& h : history) h >>= 4;
 
+    // 12. Remember the result.
     tt_store(key, depth, best_move, best, alpha0, beta0);
+
+    // 13. Extend the principal variation from a node with a real window.
     if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+
     return best;
 }
 
@@ -231,9 +245,24 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
     return chosen;
 }
 
+// What the shared root loop needs of this search; the clock is read only between iterations.
+struct RootSearch {
+    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
+    static constexpr bool stops_inside_iteration = false;
+    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
+    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
+    static uint32_t nodes() { return zarn::nodes; }
+    static void start_line() { pv = 0; }
+    static void extend_line(Move m) {
+        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+    }
+    static bool stopped() { return false; }
+};
+
 }  // namespace
 
 Move root_search(int depth) {
+    // 1. Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
     const int32_t start = get_ms();
     stop_time =
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
@@ -249,51 +278,13 @@ Move root_search(int depth) {
 
     // The limit is read again before every iteration: the search itself raises it.
     for (int d = 1; d <= depth + extension; d++) {
-        int best_d = INT32_MIN;
-        uint32_t mark = nodes;
-        int i = 0;
-        while (i < move_sp) {
-            // Play the move; drop it from the list for good if it is illegal.
-            Move m = move_stack[i].move;
-            if (!make_legal_move(m)) {
-                move_stack[i] = move_stack[--move_sp];
-                continue;
-            }
-            // The first iteration looks at captures only.
-            int v;
-            if (d == 1) {
-                pv = 0;
-                v = -qsearch(-beta, -alpha);
-            } else {
-                v = -search(d - 1, -beta, -alpha);
-            }
-            take_back_move();
-            // Outside the window: search the same move again with the window open.
-            if (v >= beta || (v <= alpha && i == 0)) {
-                alpha = -INFINITE_SCORE;
-                beta = INFINITE_SCORE;
-                continue;
-            }
-            // Remember what the move cost, for the order of the next iteration.
-            move_stack[i].prescore = node_count_key(nodes - mark);
-            mark = nodes;
-            // A new best move goes first; the rest get a null window.
-            if (v > best_d) {
-                chosen = m;
-                best_d = v;
-                alpha = v;
-                beta = v + 1;
-                MoveEntry first = move_stack[0];
-                move_stack[0] = move_stack[i];
-                move_stack[i] = first;
-                if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-            }
-            i++;
-        }
+        // 2. Every root move once (core/root_moves.h).
+        const int best_d = search_root_moves<RootSearch>(d, alpha, beta, chosen).best;
 
-        // A single legal move is played without more thought.
+        // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;
 
+        // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
         lastscore = best_d;
         if (ms_between(stop_time, get_ms()) >= 0) {
@@ -302,12 +293,15 @@ Move root_search(int depth) {
             return end_on_time(d, best_d, elapsed, chosen);
         }
 
+        // 5. The thinking line.
         print_header(d, best_d, elapsed);
         print_line(chosen);
         scorebest = best_d;
 
-        // The best move stays first; the most expensive of the others follow.
+        // 6. The best move stays first; the most expensive of the others follow.
         sort_moves(1, move_sp);
+
+        // 7. Aspiration window around this iteration's score.
         alpha = best_d - 33;
         beta = best_d + 33;
     }

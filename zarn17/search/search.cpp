@@ -6,6 +6,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "core/root_moves.h"
 #include "core/tt.h"
 #include "notation/moves.h"
 #include "zarn17/search/eval.h"
@@ -190,10 +191,24 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     std::printf("\n");
 }
 
+// What the shared root loop needs of this search; the clock can end a pass early.
+struct RootSearch {
+    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
+    static constexpr bool stops_inside_iteration = true;
+    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
+    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
+    static uint64_t nodes() { return zarn::nodes; }
+    static void start_line() { pv = 0; }
+    static void extend_line(Move m) {
+        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+    }
+    static bool stopped() { return stop_search != 0; }
+};
+
 }  // namespace
 
 Move root_search(int depth) {
-    // Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
+    // 1. Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
     stop_search = 0;
     const int32_t start = get_ms();
     nodes = 0;
@@ -218,61 +233,16 @@ Move root_search(int depth) {
     }
 
     for (int d = 1; d <= limit; d++) {
-        int best_d = INT32_MIN;
-        uint64_t mark = nodes;
-        bool completed_any = false;
-        int i = 0;
-        while (i < move_sp) {
-            // 2.1 Play the move; drop it from the list for good if it is illegal.
-            Move m = move_stack[i].move;
-            if (!make_legal_move(m)) {
-                move_stack[i] = move_stack[--move_sp];
-                continue;
-            }
-            // 2.2 The first iteration looks at captures only.
-            int v;
-            if (d == 1) {
-                pv = 0;
-                v = -qsearch(-beta, -alpha);
-            } else {
-                v = -search(d - 1, -beta, -alpha);
-            }
-            // 2.3 A move interrupted by the clock counts for nothing.
-            take_back_move();
-            if (stop_search) {
-                if (chosen == NO_MOVE) chosen = m;  // never leave the game without a move
-                break;
-            }
-            // 2.4 Outside the window: search the same move again with the window open.
-            if (v >= beta || (v <= alpha && i == 0)) {
-                alpha = -INFINITE_SCORE;
-                beta = INFINITE_SCORE;
-                continue;
-            }
-            // 2.5 Remember what the move cost, for the order of the next iteration.
-            move_stack[i].prescore = node_count_key(nodes - mark);
-            mark = nodes;
-            completed_any = true;
-            // 2.6 A new best move goes first; the rest get a null window.
-            if (v > best_d) {
-                chosen = m;
-                best_d = v;
-                alpha = v;
-                beta = v + 1;
-                MoveEntry first = move_stack[0];
-                move_stack[0] = move_stack[i];
-                move_stack[i] = first;
-                if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-            }
-            i++;
-        }
+        // 2. Every root move once (core/root_moves.h).
+        const RootPass pass = search_root_moves<RootSearch>(d, alpha, beta, chosen);
+        const int best_d = pass.best;
 
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;
 
         // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
-        if (completed_any) lastscore = best_d;
+        if (pass.completed_any) lastscore = best_d;
         if (stop_search) break;
 
         // 5. The thinking line.
