@@ -19,6 +19,10 @@ inline int32_t ms_between(int32_t earlier, int32_t later) {
     return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
 }
 
+// The budget per search before any clock command, in milliseconds (2^25, some nine hours):
+// in effect none. `sd` of zarn16 goes back to it.
+inline constexpr int DEFAULT_BUDGET = 33554432;
+
 // A budget computed in 64 bits, held to what the 32-bit clock arithmetic can take
 // (0 to about 24 days).
 inline int clamp_budget(long long ms) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/clock.h"
 #include "core/position.h"
 #include "core/tt.h"
 #include "notation/display.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     xboard_mode = 1;
     init_zobrist();
     maxdepth = 32;
-    max_time = 33554432;
+    max_time = DEFAULT_BUDGET;
 
     // The thinking lines go to /dev/null; only the summary is shown.
     std::fflush(stdout);

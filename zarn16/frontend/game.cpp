@@ -17,8 +17,6 @@ namespace zarn {
 
 namespace {
 
-constexpr int DEFAULT_BUDGET = 33554432;  // milliseconds: the budget of `sd` and start-up
-
 // Move numbers at which aggressive time use spends more.
 bool favoured_move_number() {
     const int n = ply / 2 + 1;

@@ -21,7 +21,7 @@ int16_t pv_array[PV_SIZE];
 int pv;
 
 int maxdepth = 4;
-int max_time = 33554432;
+int max_time = DEFAULT_BUDGET;
 int lastscore;
 int scorebest;
 int resigncounter;
@@ -262,7 +262,8 @@ struct RootSearch {
 }  // namespace
 
 Move root_search(int depth) {
-    // 1. Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
+    // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
+    // and the root list at the bottom of the move stack.
     const int32_t start = get_ms();
     stop_time =
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));

@@ -23,7 +23,7 @@ constexpr int DEEPEST_SEARCH = 32;
 }  // namespace
 
 void start_up() {
-    max_time = 33554432;
+    max_time = DEFAULT_BUDGET;
     maxdepth = 32;
     init_zobrist();
     set_up_position(INITIAL_FEN);

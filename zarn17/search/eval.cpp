@@ -80,6 +80,7 @@ constexpr int ostrel_knight[64] = {
 }  // namespace
 
 void init_piece_square() {
+    compute_attacks();
     int bk = black.king, wk = white.king;
     int end_bonus = PHASE == END_GAME ? 25 : 0;
     int white_bishop = white_bishopcount == 2 && black_bishopcount < 2 ? 325 : 300;

@@ -8,8 +8,8 @@ namespace zarn {
 
 extern int32_t piece_square[12][64];
 
-// Folds material, the fixed tables and the root position's facts into piece_square.
-// Needs compute_attacks on the root position (it reads the king squares).
+// Runs compute_attacks on the position on the board, then folds material, the fixed tables
+// and that position's facts into piece_square.
 void init_piece_square();
 // Score of the current position for the side to move. Needs compute_attacks and the key in
 // hash_stack[ply] of the current position.

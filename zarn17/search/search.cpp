@@ -21,7 +21,7 @@ int16_t pv_array[PV_SIZE];
 int pv;
 
 int maxdepth = 32;
-int max_time = 33554432;
+int max_time = DEFAULT_BUDGET;
 int lastscore;
 int scorebest;
 
@@ -208,14 +208,14 @@ struct RootSearch {
 }  // namespace
 
 Move root_search(int depth) {
-    // 1. Set-up: clock, evaluation tables, and the root list at the bottom of the move stack.
+    // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
+    // and the root list at the bottom of the move stack.
     stop_search = 0;
     const int32_t start = get_ms();
     nodes = 0;
     stop_time =
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
     root_ply = ply;
-    compute_attacks();
     init_piece_square();
     move_sp = 0;
     generate_moves(ALL_MOVES);
