@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/makemove.h"
+#include "console/computer_move.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/search/settings.h"
@@ -40,34 +40,7 @@ void read_chosen_book() {
     read_book_file(tournament ? TOURNAMENT_BOOK : BIG_BOOK);
 }
 
-Move choose_book_move() {
-    if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
-        std::printf("\nzarn out of book\n");
-        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
-        return NO_MOVE;
-    }
-    const BookKey key = book_key();
-    const int64_t last = find_book_entries(key);
-    Move choice = NO_MOVE;
-    if (last >= 0) {
-        uint32_t sum = 0;
-        for (int64_t i = last; i >= 0 && book_table[i].key == key; i--) {
-            const book_entry& e = book_table[i];
-            // The key leaves out castling rights and the en-passant square: a castling or
-            // en-passant move of another game with this placement may be illegal here.
-            if (!is_move_of_position(e.move)) continue;
-            std::printf("%s (%d)", sum == 0 ? "\nzarn from opening book:" : ",",
-                        static_cast<int>(e.count));
-            print_move_by_setting(e.move);
-            // A count that wrapped to 0 still names a move of the book: it weighs as 1.
-            const uint32_t weight = e.count != 0 ? e.count : 1;
-            sum += weight;
-            if (static_cast<uint32_t>(rnd_next()) % sum < weight) choice = e.move;
-        }
-    }
-    std::printf("\n");
-    return choice;
-}
+Move choose_book_move() { return choose_from_book(print_move_by_setting); }
 
 void cmd_book(const char*) {
     std::printf("%ld moves in book\n", static_cast<long>(booksize));

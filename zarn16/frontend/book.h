@@ -13,7 +13,7 @@ inline constexpr const char* TOURNAMENT_BOOK = "tournament.bk";
 void read_book_file(const char* name);
 // The book that tournament_book_on chooses, announced first (`white` and `bk`).
 void read_chosen_book();
-// Lists the book moves of the current position and picks one, weighted by count; 0 if none.
+// The shared book choice (console/computer_move.h), its moves in the notation san_on chooses.
 Move choose_book_move();
 void cmd_book(const char* line);
 void cmd_bk(const char* line);

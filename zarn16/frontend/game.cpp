@@ -3,9 +3,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/computer_move.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
-#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/frontend/book.h"
@@ -143,16 +143,11 @@ void cmd_easy(const char* line) {
 }
 
 void computer_turn() {
-    Move m = choose_book_move();
+    // The book while it lasts, else a search with fresh tables.
+    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
     if (m == NO_MOVE) {
-        // The book is given up for the game; the search starts with fresh tables.
-        booksize = 0;
-        clear_search_tables();
-        m = root_search(maxdepth);
-        if (m == NO_MOVE) {
-            game_over(false);
-            return;
-        }
+        game_over(false);
+        return;
     }
     if (ply >= PLY_LIMIT) {
         game_over(true);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "core/makemove.h"
+#include "console/computer_move.h"
 #include "notation/moves.h"
 
 namespace zarn {
@@ -21,32 +21,7 @@ void read_book_file(const char* path) {
     merge_book_entries();
 }
 
-Move choose_book_move() {
-    if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
-        std::printf("\nout of book\n");
-        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
-        return NO_MOVE;
-    }
-    const BookKey key = book_key();
-    const int64_t lo = find_book_entries(key);
-    Move choice = NO_MOVE;
-    if (lo >= 0) {
-        int32_t sum = 0;
-        for (int64_t i = lo; i >= 0 && book_table[i].key == key; i--) {
-            const book_entry& e = book_table[i];
-            // The key leaves out castling rights and the en-passant square: a castling or
-            // en-passant move of another game with this placement may be illegal here.
-            if (!is_move_of_position(static_cast<Move>(e.move))) continue;
-            std::printf("%s (%d)", sum == 0 ? "\nopening book move" : ",",
-                        static_cast<int32_t>(e.count));
-            print_move_coordinate(static_cast<Move>(e.move));
-            sum += static_cast<int32_t>(e.count);
-            if (rnd_next() % sum < e.count) choice = static_cast<Move>(e.move);
-        }
-    }
-    std::printf("\n");
-    return choice;
-}
+Move choose_book_move() { return choose_from_book(print_move_coordinate); }
 
 void load_both_books() {
     read_book_file(WHITE_BOOK);

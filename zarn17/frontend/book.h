@@ -9,7 +9,7 @@ inline constexpr const char* WHITE_BOOK = "./books/white_book.bk";
 inline constexpr const char* BLACK_BOOK = "./books/black_book.bk";
 
 void read_book_file(const char* path);
-// Lists the book moves of the current position and picks one, weighted by count; 0 if none.
+// The shared book choice (console/computer_move.h), its moves in coordinate form.
 Move choose_book_move();
 void cmd_book(const char* line);
 // Start-up and `new`: the white book, then the black book, which stays in use.

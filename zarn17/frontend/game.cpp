@@ -3,16 +3,15 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/computer_move.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
-#include "core/movegen.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/frontend/book.h"
 #include "zarn17/frontend/commands.h"
 #include "zarn17/search/search.h"
-#include "core/tt.h"
 
 namespace zarn {
 
@@ -108,17 +107,10 @@ void cmd_easy(const char* line) {
 }
 
 void computer_turn() {
-    // 1. The book, while it lasts (the lookup writes the out-of-book notice once).
-    Move m = choose_book_move();
+    // 1. The book while it lasts, else a search with fresh tables.
+    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
 
-    // 2. Otherwise give the book up and search with fresh tables.
-    if (m == NO_MOVE) {
-        booksize = 0;
-        clear_search_tables();
-        m = root_search(maxdepth);
-    }
-
-    // 3. Game over: no move, or the ply limit.
+    // 2. Game over: no move, or the ply limit.
     if (m == NO_MOVE || ply > 999) {
         std::printf("game over: ");
         compute_attacks();
@@ -132,15 +124,15 @@ void computer_turn() {
         return;
     }
 
-    // 4. Announce the move.
+    // 3. Announce the move.
     std::printf("%d. ... ", ply / 2 + 1);
     print_move_coordinate(m);
     std::printf("\n");
 
-    // 5. Judge the position before the move.
+    // 4. Judge the position before the move.
     adjudicate_position();
 
-    // 6. Play it.
+    // 5. Play it.
     make_move(m);
     refresh_position_key();
     if (xboard_mode == 0) print_board();

@@ -1,0 +1,54 @@
+// The book choice and the book-then-search step of the computer's turn.
+#include "console/computer_move.h"
+
+#include <cstdio>
+
+#include "core/makemove.h"
+#include "core/tt.h"
+#include "notation/book.h"
+
+namespace zarn {
+
+Move choose_from_book(void (*print_move)(Move)) {
+    if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
+        std::printf(is_zarn16 ? "\nzarn out of book\n" : "\nout of book\n");
+        outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
+        return NO_MOVE;
+    }
+    const BookKey key = book_key();
+    const int64_t last = find_book_entries(key);
+    Move choice = NO_MOVE;
+    if (last >= 0) {
+        uint32_t sum = 0;
+        for (int64_t i = last; i >= 0 && book_table[i].key == key; i--) {
+            const book_entry& e = book_table[i];
+            const Move m = static_cast<Move>(e.move);
+            // The key leaves out castling rights and the en-passant square: a castling or
+            // en-passant move of another game with this placement may be illegal here.
+            if (!is_move_of_position(m)) continue;
+            const char* opening = is_zarn16 ? "\nzarn from opening book:" : "\nopening book move";
+            std::printf("%s (%d)", sum == 0 ? opening : ",", static_cast<int>(e.count));
+            print_move(m);
+            // A count that wrapped to 0 (zarn16 counts modulo 65536) still names a move of the
+            // book: it weighs as 1.
+            const uint32_t weight = e.count != 0 ? static_cast<uint32_t>(e.count) : 1;
+            sum += weight;
+            if (static_cast<uint32_t>(rnd_next()) % sum < weight) choice = m;
+        }
+    }
+    std::printf("\n");
+    return choice;
+}
+
+Move book_or_search(Move (*book)(), Move (*search)()) {
+    // 1. The book, while it lasts (the lookup writes the out-of-book notice once).
+    const Move m = book();
+    if (m != NO_MOVE) return m;
+
+    // 2. Otherwise give the book up for the rest of the game and search with fresh tables.
+    booksize = 0;
+    clear_search_tables();
+    return search();
+}
+
+}  // namespace zarn
