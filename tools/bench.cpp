@@ -6,13 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
-#include "core/clock.h"
 #include "core/position.h"
 #include "core/tt.h"
 #include "notation/display.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #if ZARN_EDITION == 16
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
@@ -52,32 +51,26 @@ void search_position(int depth) {
 int main(int argc, char** argv) {
     using namespace zarn;
     int depth = argc > 1 ? std::atoi(argv[1]) : is_zarn16 ? 8 : 7;
+    zarn_test::reset_program_state();
     xboard_mode = 1;
-    init_zobrist();
     maxdepth = 32;
-    max_time = DEFAULT_BUDGET;
-
-    // The thinking lines go to /dev/null; only the summary is shown.
-    std::fflush(stdout);
-    int saved_stdout = dup(1);
-    FILE* null_out = std::freopen("/dev/null", "w", stdout);
-    (void)null_out;
 
     uint64_t total = 0;
     auto start = std::chrono::steady_clock::now();
-    for (const char* fen : bench_positions) {
-        set_up_position(fen);
-        rnd_seed = 12345;
-        tt_clear();
-        std::memset(history, 0, sizeof history);
-        search_position(depth);
-        total += nodes;
+    {
+        // The thinking lines are thrown away; only the summary is shown.
+        zarn_test::CapturedOutput quiet(zarn_test::CapturedOutput::DISCARD);
+        for (const char* fen : bench_positions) {
+            set_up_position(fen);
+            rnd_seed = 12345;
+            clear_search_tables();
+            search_position(depth);
+            total += nodes;
+        }
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::fflush(stdout);
-    dup2(saved_stdout, 1);
     std::printf("depth %d nodes %llu time %.3f s nps %.0f\n", depth,
                 static_cast<unsigned long long>(total), seconds, total / seconds);
     return 0;

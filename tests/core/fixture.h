@@ -1,6 +1,7 @@
-// Shared helpers of the core and notation tests: a fixture that prepares the global state,
-// square and move names, generated and legal move lists, snapshots of the game, and stdout
-// capture.
+// Shared helpers of the core and notation tests: a fixture that starts every test from the
+// program's fresh state, square and move names, generated and legal move lists, and the
+// comparison of two snapshots of the game (tests/support holds the snapshot, the capture of
+// the output and the reset).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include "core/position.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "tests/support/capture.h"
+#include "tests/support/game_state.h"
+#include "tests/support/program_state.h"
 
 // Suite names end in the edition (Attacks16, Attacks17): both programs run the same tests,
 // and ctest must tell them apart. A file names its suite once: #define Attacks
@@ -78,36 +82,6 @@ inline zarn::Move find_move(const std::string& name) {
     return -1;
 }
 
-template <class F>
-std::string captured_stdout(F&& f) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-// Everything a move or a set-up may change.
-struct GameState {
-    std::array<uint8_t, zarn::BOARD_SIZE> board;
-    int ply, undo_sp, move_sp;
-    std::vector<uint8_t> undo;
-    zarn::Key hash;
-    std::vector<zarn::Key> keys;  // hash_stack[0..ply]
-};
-
-inline GameState snapshot() {
-    GameState g;
-    std::memcpy(g.board.data(), zarn::board, zarn::BOARD_SIZE);
-    g.ply = zarn::ply;
-    g.undo_sp = zarn::undo_sp;
-    g.move_sp = zarn::move_sp;
-    g.undo.assign(zarn::undo_stack, zarn::undo_stack + zarn::undo_sp);
-    g.hash = zarn::hash;
-    g.keys.assign(zarn::hash_stack, zarn::hash_stack + zarn::ply + 1);
-    return g;
-}
-
 inline void expect_same(const GameState& a, const GameState& b) {
     EXPECT_EQ(a.board, b.board);
     EXPECT_EQ(a.ply, b.ply);
@@ -120,24 +94,14 @@ inline void expect_same(const GameState& a, const GameState& b) {
 
 class ZarnTest : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        static const bool keys_ready = (zarn::init_zobrist(), true);
-        (void)keys_ready;
-    }
     void SetUp() override {
+        reset_program_state();
         zarn::xboard_mode = 1;  // zarn16 would print a board at every set-up
-        std::memset(zarn::history, 0, sizeof zarn::history);
-        zarn::move_sp = 0;
-        zarn::undo_sp = 0;
-        zarn::extension = 0;
-        zarn::fiftymoverule = 0;
-        zarn::moveswithoutcapture = 0;
     }
-    void TearDown() override { zarn::xboard_mode = 1; }
 
     static bool set_up(const std::string& fen) {
         bool ok = false;
-        std::string out = captured_stdout([&] { ok = zarn::set_up_position(fen.c_str()); });
+        std::string out = output_of([&] { ok = zarn::set_up_position(fen.c_str()); });
         EXPECT_TRUE(ok) << fen << "\n" << out;
         return ok;
     }

@@ -57,8 +57,8 @@ long entries_read(const std::string& output) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zarn_fuzz::discard_output();
-    init_zobrist();
+    zarn_test::discard_output();
+    zarn_test::reset_program_state();
     char path[] = "/tmp/zarn_book_fuzz_XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) std::abort();
@@ -76,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xboard_mode = 1;  // zarn16 counts what it read only in xboard mode
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     set_up_position(INITIAL_FEN);
-    const zarn_fuzz::Position before = zarn_fuzz::Position::current();
+    const zarn_test::GameState before = zarn_test::snapshot();
     long read;
     {
-        zarn_fuzz::CapturedOutput out;
+        zarn_test::CapturedOutput out;
         read_book_file(book_path.c_str());
         read = entries_read(out.text());
     }
-    if (!(zarn_fuzz::Position::current() == before) || undo_sp != 0 || move_sp != 0)
+    if (!zarn_test::snapshot().same_position(before) || undo_sp != 0 || move_sp != 0)
         fail("reading the book changed the game");
 
     // The table: in order, no pair twice, counts adding up.
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The initial position's entries are its legal moves, and the choice is one of them.
     const std::vector<Move> legal = legal_moves();
-    const BookKey key = static_cast<BookKey>(before.key);
+    const BookKey key = static_cast<BookKey>(before.keys.back());
     std::vector<Move> listed;
     for (int64_t i = 0; i < booksize; i++)
         if (book_table[i].key == key) {
@@ -111,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Move chosen = choose_book_move();
     if (listed.empty() ? chosen != NO_MOVE : !contains(listed, chosen))
         fail("book choice not among the position's entries");
-    if (!(zarn_fuzz::Position::current() == before)) fail("the book choice changed the game");
+    if (!zarn_test::snapshot().same_position(before)) fail("the book choice changed the game");
     return 0;
 }

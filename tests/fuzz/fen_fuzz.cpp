@@ -28,28 +28,6 @@ void play_some_moves() {
     }
 }
 
-struct Snapshot {
-    uint8_t board[BOARD_SIZE];
-    int ply, undo_sp, move_sp;
-    std::vector<uint8_t> undo;
-    std::vector<Key> keys;
-
-    static Snapshot take() {
-        Snapshot s;
-        std::memcpy(s.board, zarn::board, sizeof s.board);
-        s.ply = zarn::ply;
-        s.undo_sp = zarn::undo_sp;
-        s.move_sp = zarn::move_sp;
-        s.undo.assign(undo_stack, undo_stack + zarn::undo_sp);
-        s.keys.assign(hash_stack, hash_stack + zarn::ply + 1);
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0 && ply == o.ply &&
-               undo_sp == o.undo_sp && move_sp == o.move_sp && undo == o.undo && keys == o.keys;
-    }
-};
-
 void check_position(const std::string& text) {
     for (Square s = 0; s < 64; s++)
         if (board[s] > B_PAWN) fail("no such piece on a square after " + text);
@@ -63,7 +41,7 @@ void check_position(const std::string& text) {
 // Every generated move makes and takes back to the same bytes; every legal one prints in
 // both notations and leaves the position as it was.
 void check_moves(const std::string& text) {
-    const Snapshot before = Snapshot::take();
+    const zarn_test::GameState before = zarn_test::snapshot();
     compute_attacks();
     generate_moves(ALL_MOVES);
     std::vector<Move> moves;
@@ -74,22 +52,22 @@ void check_moves(const std::string& text) {
         compute_attacks();
         bool legal = !mover_in_check();
         take_back_move();
-        if (!(Snapshot::take() == before)) fail("make and take back differ after " + text);
+        if (!(zarn_test::snapshot() == before)) fail("make and take back differ after " + text);
         if (!legal) continue;
         print_move_coordinate(m);
         print_move_algebraic(m);
-        if (!(Snapshot::take() == before)) fail("printing a move changed the game: " + text);
+        if (!(zarn_test::snapshot() == before)) fail("printing a move changed the game: " + text);
     }
     cmd_list_moves("ls");
     print_board();
-    if (!(Snapshot::take() == before)) fail("listing changed the game: " + text);
+    if (!(zarn_test::snapshot() == before)) fail("listing changed the game: " + text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zarn_fuzz::discard_output();
-    init_zobrist();
+    zarn_test::discard_output();
+    zarn_test::reset_program_state();
     return 0;
 }
 
@@ -98,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     xboard_mode = size % 2;  // zarn16 shows a taken position only at the console
     play_some_moves();
-    const Snapshot before = Snapshot::take();
+    const zarn_test::GameState before = zarn_test::snapshot();
     if (!set_up_position(text.c_str())) {
-        if (!(Snapshot::take() == before)) fail("a refused set-up changed the game: " + text);
+        if (!(zarn_test::snapshot() == before)) fail("a refused set-up changed the game: " + text);
         return 0;
     }
     check_position(text);

@@ -1,6 +1,6 @@
-// What the fuzz targets and the long-game tests share: where the program's output goes, and
-// the consistency check of a game. A check that fails says what is wrong; a fuzz target then
-// aborts, so the fuzzer keeps the input as a crash.
+// What the fuzz targets and the long-game tests share beyond tests/support: the files a
+// target makes, and the consistency check of a game. A check that fails says what is wrong; a fuzz
+// target then aborts, so the fuzzer keeps the input as a crash.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,9 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/position.h"
+#include "tests/support/capture.h"
+#include "tests/support/game_state.h"
+#include "tests/support/program_state.h"
 
 // The checks walk whole games after every command; tracing their comparisons for the fuzzer
 // would cost more than the commands themselves and tells it nothing.
@@ -22,44 +25,6 @@
 #endif
 
 namespace zarn_fuzz {
-
-// The program writes a lot; the fuzzers throw it away in large blocks.
-inline void discard_output() {
-    static FILE* null_stream = [] {
-        FILE* f = std::fopen("/dev/null", "w");
-        if (f == nullptr) std::abort();
-        std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
-        return f;
-    }();
-    stdout = null_stream;
-}
-
-// Everything the program writes while it lives, kept in memory (stdout is a plain variable in
-// the C library, so the printers follow it).
-class CapturedOutput {
-   public:
-    CapturedOutput() : saved_(stdout), stream_(open_memstream(&data_, &size_)) {
-        if (stream_ == nullptr) std::abort();
-        stdout = stream_;
-    }
-    ~CapturedOutput() {
-        stdout = saved_;
-        std::fclose(stream_);
-        std::free(data_);
-    }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-    std::string text() {
-        std::fflush(stream_);
-        return std::string(data_, size_);
-    }
-
-   private:
-    FILE* saved_;
-    FILE* stream_;
-    char* data_ = nullptr;
-    size_t size_ = 0;
-};
 
 // Files and folders a target makes for the program to read, removed when the run ends.
 inline void remove_at_exit(const std::string& path) {
@@ -87,47 +52,18 @@ ZARN_UNTRACED inline zarn::Key key_of_board(int at_ply) {
     return key ^ static_cast<zarn::Key>((at_ply & 1) == 0);
 }
 
-// A position as the game record knows it.
-struct Position {
-    uint8_t board[zarn::BOARD_SIZE];
-    int ply;
-    zarn::Key key;
-
-    static Position current() {
-        Position p;
-        std::memcpy(p.board, zarn::board, sizeof p.board);
-        p.ply = zarn::ply;
-        p.key = zarn::hash_stack[zarn::ply];
-        return p;
-    }
-    bool operator==(const Position& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0 && ply == o.ply && key == o.key;
-    }
-};
-
-inline std::string describe(const Position& p) {
-    std::string s = "ply ";
-    s += std::to_string(p.ply);
-    s += " board";
-    for (uint8_t b : p.board) {
-        s += ' ';
-        s += std::to_string(b);
-    }
-    return s;
-}
-
 // Takes back every move of the game record and returns where it started; the game is left
 // as it was. On the way, every position from ply `keys_from` on must have its own key in
 // hash_stack, as repetition detection expects, and the stacks must stay in their bounds.
 // Empty `error` means sound.
-ZARN_UNTRACED inline Position take_back_all(std::string& error, int keys_from = 0) {
+ZARN_UNTRACED inline zarn_test::GameState take_back_all(std::string& error, int keys_from = 0) {
     using namespace zarn;
     error.clear();
     if (move_sp != 0) error = "move stack not empty between commands: " + std::to_string(move_sp);
     if (ply < 0 || ply >= HASH_STACK_SIZE) error = "ply out of range: " + std::to_string(ply);
     if (undo_sp < 0 || undo_sp > UNDO_STACK_SIZE)
         error = "undo stack out of range: " + std::to_string(undo_sp);
-    if (!error.empty()) return Position::current();
+    if (!error.empty()) return {};
 
     uint8_t saved_board[BOARD_SIZE];
     std::memcpy(saved_board, board, sizeof board);
@@ -150,7 +86,7 @@ ZARN_UNTRACED inline Position take_back_all(std::string& error, int keys_from = 
             break;
         }
     }
-    Position start = Position::current();
+    zarn_test::GameState start = zarn_test::snapshot();
     std::memcpy(board, saved_board, sizeof board);
     ply = saved_ply;
     undo_sp = saved_undo;

@@ -17,18 +17,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
-#include "console/console.h"
 #include "notation/display.h"
 #include "notation/readline.h"
 #include "tests/fuzz/harness.h"
 #if ZARN_EDITION == 16
 #include "zarn16/frontend/book.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
 #else
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/frontend/book.h"
@@ -73,35 +73,8 @@ void make_directory() {
 
 // Everything a run of the program starts with, then its start-up.
 void start_afresh() {
-    xboard_mode = 0;
-    computer[0] = computer[1] = 0;
-    booksize = 0;
-    fiftymoverule = moveswithoutcapture = 0;
-    extension = 0;
-    lastscore = scorebest = 0;
-    if (nodes != 0) {  // only a search fills these
-        tt_clear();
-        std::memset(history, 0, sizeof history);
-        nodes = 0;
-    }
-    pv = 0;
-#if ZARN_EDITION == 16
-    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
-    resigncounter = 0;
-    search_end = SearchEnd::MOVE;
-    reset_settings();
+    zarn_test::reset_program_state();
     start_up();
-#else
-    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
-    stop_search = 0;
-    PHASE = OPENING;
-    piececount = 32;
-    last_piececount = 0;
-    resigncounter = offerdraw = 0;
-    total_whitematerial_score = total_blackmaterial_score = 0;
-    std::srand(1);  // the keys of a fresh run: an unseeded rand() draws as after srand(1)
-    start_up();
-#endif
     rnd_seed = 1;  // the clock-seeded book choice, made repeatable
 }
 
@@ -144,7 +117,7 @@ void check_book_table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zarn_fuzz::discard_output();
+    zarn_test::discard_output();
     make_directory();
     return 0;
 }
@@ -156,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keep_search_cheap();
 
     std::string error;
-    zarn_fuzz::Position start = zarn_fuzz::take_back_all(error);
+    zarn_test::GameState start = zarn_fuzz::take_back_all(error);
     if (!error.empty()) fail("after start-up: " + error);
 
     std::string copy(reinterpret_cast<const char*>(data), size);
@@ -175,14 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run_line(line);
         keep_search_cheap();
 
-        const zarn_fuzz::Position reached = zarn_fuzz::take_back_all(error, unchanged_below);
+        const zarn_test::GameState reached = zarn_fuzz::take_back_all(error, unchanged_below);
         if (!error.empty()) fail(error + " after line: " + line);
         if (new_game)
             start = reached;
-        else if (!(reached == start))
+        else if (!reached.same_position(start))
             fail("the game no longer leads back to its start after line: " + std::string(line) +
-                 "\nstart   " + zarn_fuzz::describe(start) + "\nreached " +
-                 zarn_fuzz::describe(reached));
+                 "\nstart   " + zarn_test::describe(start) + "\nreached " +
+                 zarn_test::describe(reached));
         check_book_table();
     }
     if (input) std::fclose(input);

@@ -56,21 +56,21 @@ size_t reach_position(const uint8_t* data, size_t size) {
 }
 
 std::string printed(void (*printer)(Move), Move m) {
-    zarn_fuzz::CapturedOutput out;
+    zarn_test::CapturedOutput out;
     printer(m);
     return out.text();
 }
 
 Move parse_quietly(const std::string& text, int* used) {
-    zarn_fuzz::CapturedOutput out;  // an ambiguous text is reported
+    zarn_test::CapturedOutput out;  // an ambiguous text is reported
     return parse_move(text.c_str(), used);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zarn_fuzz::discard_output();
-    init_zobrist();
+    zarn_test::discard_output();
+    zarn_test::reset_program_state();
     return 0;
 }
 
@@ -79,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t skip = reach_position(data, size);
     const std::string text(reinterpret_cast<const char*>(data + skip), size - skip);
     const std::string line = text.c_str();  // what a line buffer holds
-    const zarn_fuzz::Position before = zarn_fuzz::Position::current();
+    const zarn_test::GameState before = zarn_test::snapshot();
     const int undo_before = undo_sp;
 
     int used = -1;
     const Move m = parse_move(line.c_str(), &used);
-    if (!(zarn_fuzz::Position::current() == before) || undo_sp != undo_before || move_sp != 0)
+    if (!zarn_test::snapshot().same_position(before) || undo_sp != undo_before || move_sp != 0)
         fail("parsing changed the game: " + line);
     if (used < 0 || static_cast<size_t>(used) > line.size())
         fail("characters read out of range: " + std::to_string(used) + " of " + line);
@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back != m || form_used != static_cast<int>(form.size()))
             fail("printed move '" + form + "' does not read back, from text " + line);
     }
-    if (!(zarn_fuzz::Position::current() == before)) fail("printing changed the game");
+    if (!zarn_test::snapshot().same_position(before)) fail("printing changed the game");
     return 0;
 }

@@ -116,7 +116,8 @@ int32_t* setting_by_name(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zarn_fuzz::discard_output();
+    zarn_test::discard_output();
+    zarn_test::reset_program_state();
     char dir[] = "/tmp/zarn_settings_fuzz_XXXXXX";
     if (mkdtemp(dir) == nullptr) std::abort();
     zarn_fuzz::remove_at_exit(dir);

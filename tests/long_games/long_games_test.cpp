@@ -8,9 +8,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "core/makemove.h"
 #include "core/position.h"
-#include "console/console.h"
 #include "notation/display.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/run_program.h"
@@ -25,13 +25,14 @@ class Zarn17LongGame : public ::testing::Test {
     void SetUp() override {
         // No books here: every computer move comes from the search.
         ASSERT_EQ(chdir(zarn_test::make_temp_dir().c_str()), 0);
-        zarn_fuzz::CapturedOutput quiet;
+        zarn_test::CapturedOutput quiet;
+        zarn_test::reset_program_state();
         start_up();
-        start_ = zarn_fuzz::Position::current();
+        start_ = zarn_test::snapshot();
     }
     // Runs the command loop on `input` and returns what it wrote.
     static std::string run(const std::string& input) {
-        zarn_fuzz::CapturedOutput out;
+        zarn_test::CapturedOutput out;
         std::string text = input;
         FILE* in = fmemopen(text.data(), text.size(), "r");
         command_loop(in);
@@ -39,18 +40,18 @@ class Zarn17LongGame : public ::testing::Test {
         return out.text();
     }
     // The game leads back to the position it was set up from.
-    static void expect_sound_record(const zarn_fuzz::Position& start) {
+    static void expect_sound_record(const zarn_test::GameState& start) {
         std::string error;
-        zarn_fuzz::Position reached = zarn_fuzz::take_back_all(error);
+        zarn_test::GameState reached = zarn_fuzz::take_back_all(error);
         EXPECT_EQ(error, "");
-        EXPECT_TRUE(reached == start) << zarn_fuzz::describe(reached);
+        EXPECT_TRUE(reached.same_position(start)) << zarn_test::describe(reached);
     }
     static std::string listing(const std::string& output) {
         size_t from = output.rfind("moves are:\n");
         return from == std::string::npos ? ""
                                          : output.substr(from, output.find("zarn> ", from) - from);
     }
-    zarn_fuzz::Position start_;
+    zarn_test::GameState start_;
 };
 
 TEST_F(Zarn17LongGame, BothPlaysUntilTheGameIsOver) {
@@ -70,7 +71,7 @@ TEST_F(Zarn17LongGame, BothPlaysUntilTheGameIsOver) {
 TEST_F(Zarn17LongGame, BareKingsPlayToThePlyLimit) {
     // Nothing ends this game but the limit: the draw messages leave the computer playing.
     const std::string out = run("fen 8/8/8/4k3/8/8/8/4K3 w - -\nsd 1\nboth\n");
-    const zarn_fuzz::Position start = [] {
+    const zarn_test::GameState start = [] {
         std::string e;
         return zarn_fuzz::take_back_all(e);
     }();

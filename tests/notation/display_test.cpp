@@ -102,7 +102,7 @@ TEST_F(Display, MalformedPlacementLeavesTheGameAsItWas) {
     for (const char* fen : bad) {
         SCOPED_TRACE(std::string("\"") + fen + "\"");
         bool ok = true;
-        std::string out = captured_stdout([&] { ok = set_up_position(fen); });
+        std::string out = output_of([&] { ok = set_up_position(fen); });
         EXPECT_FALSE(ok);
         EXPECT_EQ(out, "fen error\n\n");
         expect_same(snapshot(), before);
@@ -125,11 +125,11 @@ std::string diagram_of_initial_position() {
 TEST_F(Display, BoardDiagram) {
     ASSERT_TRUE(set_up(INITIAL_FEN));
     xboard_mode = 0;
-    EXPECT_EQ(captured_stdout(print_board), diagram_of_initial_position());
+    EXPECT_EQ(output_of(print_board), diagram_of_initial_position());
 }
 
 std::string status_line() {
-    std::string out = captured_stdout(print_board);
+    std::string out = output_of(print_board);
     size_t end = out.rfind('\n', out.size() - 2);
     return out.substr(end + 1);
 }
@@ -157,14 +157,14 @@ TEST_F(Display, DiagramsAtTheConsoleOnly) {
     ASSERT_TRUE(set_up(INITIAL_FEN));
     xboard_mode = 1;
     // zarn16 keeps the interface's channel free of diagrams; zarn17 prints when asked.
-    EXPECT_EQ(captured_stdout(print_board), is_zarn16 ? "" : diagram_of_initial_position());
+    EXPECT_EQ(output_of(print_board), is_zarn16 ? "" : diagram_of_initial_position());
     xboard_mode = 0;
     bool ok = false;
-    std::string out = captured_stdout([&] { ok = set_up_position(INITIAL_FEN); });
+    std::string out = output_of([&] { ok = set_up_position(INITIAL_FEN); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(out, is_zarn16 ? diagram_of_initial_position() : "");
     xboard_mode = 1;
-    out = captured_stdout([&] { ok = set_up_position(INITIAL_FEN); });
+    out = output_of([&] { ok = set_up_position(INITIAL_FEN); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(out, "");
 }

@@ -102,7 +102,7 @@ TEST_F(Notation, ParseMove) {
         GameState before = snapshot();
         int chars = -1;
         Move got = NO_MOVE;
-        std::string out = captured_stdout([&] { got = parse_move(c.text, &chars); });
+        std::string out = output_of([&] { got = parse_move(c.text, &chars); });
         EXPECT_EQ(got, expected) << move_name(got);
         EXPECT_EQ(chars, c.chars);
         EXPECT_EQ(out, c.ambiguous ? "ambiguous!\n" + std::string(c.text) + "\n" : "");
@@ -113,10 +113,10 @@ TEST_F(Notation, ParseMove) {
 TEST_F(Notation, AmbiguityShowsTheBoardAtTheConsole) {
     ASSERT_TRUE(set_up(pawns_fen));
     xboard_mode = 0;
-    std::string board_text = captured_stdout(print_board);
+    std::string board_text = output_of(print_board);
     ASSERT_FALSE(board_text.empty());
     int chars = 0;
-    std::string out = captured_stdout([&] { EXPECT_EQ(parse_move("xd5", &chars), NO_MOVE); });
+    std::string out = output_of([&] { EXPECT_EQ(parse_move("xd5", &chars), NO_MOVE); });
     EXPECT_EQ(out, "ambiguous!\n" + board_text + "xd5\n");
 }
 
@@ -140,7 +140,7 @@ TEST_F(Notation, CoordinateForm) {
         ASSERT_TRUE(set_up(c.fen));
         Move m = find_move(c.move);
         ASSERT_NE(m, -1) << c.move;
-        EXPECT_EQ(captured_stdout([&] { print_move_coordinate(m); }), c.text);
+        EXPECT_EQ(output_of([&] { print_move_coordinate(m); }), c.text);
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(Notation, StandardAlgebraicForm) {
         ASSERT_NE(m, -1);
         move_sp = 2;
         GameState before = snapshot();
-        EXPECT_EQ(captured_stdout([&] { print_move_algebraic(m); }), c.text);
+        EXPECT_EQ(output_of([&] { print_move_algebraic(m); }), c.text);
         expect_same(snapshot(), before);
     }
 }
@@ -206,12 +206,12 @@ TEST_F(Notation, PrintedMovesReadBack) {
     int checked = 0;
     auto check_all_moves = [&] {
         for (Move m : legal_moves()) {
-            std::string san = captured_stdout([&] { print_move_algebraic(m); });
-            std::string coordinate = captured_stdout([&] { print_move_coordinate(m); });
+            std::string san = output_of([&] { print_move_algebraic(m); });
+            std::string coordinate = output_of([&] { print_move_coordinate(m); });
             for (const std::string& text : {san, coordinate}) {
                 int chars = 0;
                 Move got = NO_MOVE;
-                std::string out = captured_stdout([&] { got = parse_move(text.c_str(), &chars); });
+                std::string out = output_of([&] { got = parse_move(text.c_str(), &chars); });
                 EXPECT_EQ(got, m) << text << "\n" << out;
                 EXPECT_EQ(chars, static_cast<int>(text.size())) << text;
                 checked++;
@@ -251,7 +251,7 @@ TEST_F(Notation, Zarn16AlgebraicPrinterCounters) {
         Move m = find_move(c.move);
         ASSERT_NE(m, -1) << c.move;
         fiftymoverule = moveswithoutcapture = 10;
-        captured_stdout([&] { print_move_algebraic(m); });
+        output_of([&] { print_move_algebraic(m); });
         EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.move;
         EXPECT_EQ(moveswithoutcapture, c.moveswithoutcapture) << c.move;
     }
@@ -261,7 +261,7 @@ TEST_F(Notation, Zarn16AlgebraicPrinterCounters) {
 TEST_F(Notation, ListInitialPosition) {
     ASSERT_TRUE(set_up(INITIAL_FEN));
     GameState before = snapshot();
-    auto lines = lines_of(captured_stdout([] { cmd_list_moves("ls"); }));
+    auto lines = lines_of(output_of([] { cmd_list_moves("ls"); }));
     expect_same(snapshot(), before);
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines.front(), "moves are:");
@@ -280,7 +280,7 @@ TEST_F(Notation, ListInitialPosition) {
 TEST_F(Notation, ListPutsTheHighestPrescoreFirst) {
     // After 1.e4 d5 the capture is the only move above the base prescore.
     ASSERT_TRUE(set_up("rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -"));
-    auto lines = lines_of(captured_stdout([] { cmd_list_moves("ls"); }));
+    auto lines = lines_of(output_of([] { cmd_list_moves("ls"); }));
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[1], is_zarn16 ? "exd5" : "e4d5");
     EXPECT_EQ(lines.back(), "31 moves");
@@ -288,9 +288,9 @@ TEST_F(Notation, ListPutsTheHighestPrescoreFirst) {
 
 TEST_F(Notation, ListCheckmateAndSingleMove) {
     ASSERT_TRUE(set_up("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"));
-    EXPECT_EQ(captured_stdout([] { cmd_list_moves("ls"); }), "moves are:\n0 moves\n");
+    EXPECT_EQ(output_of([] { cmd_list_moves("ls"); }), "moves are:\n0 moves\n");
     ASSERT_TRUE(set_up("k7/8/8/8/8/8/6q1/7K w - -"));
-    EXPECT_EQ(captured_stdout([] { cmd_list_moves("ls"); }),
+    EXPECT_EQ(output_of([] { cmd_list_moves("ls"); }),
               is_zarn16 ? "moves are:\nKxg2\n1 move\n" : "moves are:\nh1g2\n1 move\n");
 }
 

@@ -10,18 +10,22 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/position.h"
-#include "console/console.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/book.h"
-#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
@@ -31,20 +35,10 @@ const std::string loading = "\nLoading book...\nzarn loaded `opening book'\n";
 
 class Zarn16Book : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() { init_zobrist(); }
     void SetUp() override {
-        reset_settings();
+        reset_program_state();
         xboard_mode = 1;
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
-        booksize = 0;
-        outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
-        rnd_seed = 1;
-    }
-    template <class F>
-    static std::string output_of(F f) {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
     }
     // Writes a book file and reads it; returns what reading wrote.
     static std::string load(const std::string& text) {

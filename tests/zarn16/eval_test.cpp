@@ -9,10 +9,12 @@
 #include "core/attacks.h"
 #include "core/position.h"
 #include "notation/display.h"
-#include "zarn16/search/settings.h"
+#include "tests/support/program_state.h"
 #include "zarn16/search/eval.h"
+#include "zarn16/search/settings.h"
 
 using namespace zarn;
+using zarn_test::reset_program_state;
 
 namespace {
 
@@ -21,12 +23,10 @@ constexpr Square H3 = 58, H6 = 61;
 
 class Zarn16Eval : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        reset_program_state();
         xboard_mode = 1;
-        init_zobrist();
     }
-    void SetUp() override { reset_settings(); }
-    void TearDown() override { reset_settings(); }
 
     // Sets up a position, optionally moved to another ply of the game, and prepares it for
     // evaluate as the root search does.

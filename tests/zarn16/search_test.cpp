@@ -15,11 +15,15 @@
 #include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "zarn16/search/settings.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
@@ -50,26 +54,12 @@ constexpr int AMPLE_TIME = 1000;
 
 class Zarn16Search : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        xboard_mode = 1;
-        init_zobrist();
-    }
     void SetUp() override {
-        reset_settings();
-        clear_tables();
-        extension = 0;
-        resigncounter = 0;
-        moveswithoutcapture = fiftymoverule = 0;
+        reset_program_state();
+        xboard_mode = 1;
+        clear_search_tables();
         rnd_seed = 4711;
-        maxdepth = 4;
         max_time = 0;  // a search ends after its first iteration, by time
-    }
-    void TearDown() override { reset_settings(); }
-
-    // What the front end does before every search for a computer move.
-    static void clear_tables() {
-        tt_clear();
-        std::memset(history, 0, sizeof history);
     }
     // Sets up a position, optionally moved to another ply of the game with the same side to
     // move, and prepares it for a direct call of search or qsearch as the root search does.
@@ -86,19 +76,18 @@ class Zarn16Search : public ::testing::Test {
     }
     // A search for a computer move: tables cleared, output captured.
     static std::string searched(int depth, Move* chosen = nullptr) {
-        clear_tables();
-        testing::internal::CaptureStdout();
-        Move m = root_search(depth);
-        if (chosen) *chosen = m;
-        return testing::internal::GetCapturedStdout();
+        clear_search_tables();
+        return output_of([&] {
+            Move m = root_search(depth);
+            if (chosen) *chosen = m;
+        });
     }
     static std::string printed(Move m) {
         const int without_capture = moveswithoutcapture, fifty = fiftymoverule;
-        testing::internal::CaptureStdout();
-        print_move_by_setting(m);
+        const std::string out = output_of([&] { print_move_by_setting(m); });
         moveswithoutcapture = without_capture;  // the SAN printer counts the move
         fiftymoverule = fifty;
-        return testing::internal::GetCapturedStdout();
+        return out;
     }
     // The output of a time-out ending after its header and its nodes-per-second line.
     static std::string after_header(const std::string& out) {
@@ -130,7 +119,7 @@ TEST_F(Zarn16Search, DepthThreeNodeSearchesChildrenOnlyInCheck) {
     };
     for (const Case& c : cases) {
         position(c.fen);
-        clear_tables();
+        clear_search_tables();
         search(3, -INFINITE_SCORE, INFINITE_SCORE);
         EXPECT_EQ(tt_table[tt_index(hash_stack[ply])].depth, 3) << c.fen;
         EXPECT_EQ(stored_entries(), 1 + (c.in_check ? c.children : 0)) << c.fen;
@@ -203,11 +192,10 @@ TEST_F(Zarn16Search, DrawOfferInsideSearch) {
         settings.drawlimitthreshold = c.threshold;
         moveswithoutcapture = c.counter;
         position(SILENT_LOST);
-        clear_tables();
+        clear_search_tables();
         nodes = 0;
-        testing::internal::CaptureStdout();
-        const int v = search(3, -INFINITE_SCORE, INFINITE_SCORE);
-        const std::string out = testing::internal::GetCapturedStdout();
+        int v;
+        const std::string out = output_of([&] { v = search(3, -INFINITE_SCORE, INFINITE_SCORE); });
         if (c.offers) {
             EXPECT_EQ(out, DRAW_OFFER);
             EXPECT_EQ(v, 0);

@@ -14,9 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "zarn16/search/settings.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
@@ -131,7 +135,7 @@ class Zarn16Settings : public ::testing::Test {
     // The reader opens "zarn.ini" in the working directory, so every test has a directory
     // of its own: ctest runs the tests side by side.
     void SetUp() override {
-        reset_settings();
+        reset_program_state();
         char name[] = "/tmp/zarn_settings_XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
@@ -148,9 +152,7 @@ class Zarn16Settings : public ::testing::Test {
     std::string load() {
         const fs::path home = fs::current_path();
         fs::current_path(dir);
-        testing::internal::CaptureStdout();
-        load_settings();
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = output_of(load_settings);
         fs::current_path(home);
         return out;
     }

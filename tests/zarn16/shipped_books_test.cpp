@@ -15,8 +15,10 @@
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
+#include "tests/support/program_state.h"
 
 using namespace zarn;
+using zarn_test::reset_program_state;
 
 namespace {
 
@@ -25,11 +27,11 @@ constexpr int FEWEST_MOVES = 8, MOST_MOVES = 24;
 
 class Zarn16ShippedBooks : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        init_zobrist();
+    void SetUp() override {
+        reset_program_state();
         xboard_mode = 1;  // set-up and parse errors print no board
+        ASSERT_TRUE(set_up_position(INITIAL_FEN));
     }
-    void SetUp() override { ASSERT_TRUE(set_up_position(INITIAL_FEN)); }
 
     // Replays every line of the file from the initial position and returns the line count.
     static int replay(const char* name) {

@@ -14,10 +14,12 @@
 
 #include "core/position.h"
 #include "notation/display.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/commands.h"
-#include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
 
 namespace {
 
@@ -257,14 +259,10 @@ TEST(Zarn16Play, FullGameRecordRefusesFurtherMoves) {
 class Zarn16Clock : public ::testing::Test {
    protected:
     void SetUp() override {
-        zarn::reset_settings();
+        zarn_test::reset_program_state();
         zarn::xboard_mode = 1;
-        zarn::ply = 0;
-        zarn::max_time = 33554432;
-        zarn::maxdepth = 4;
-        testing::internal::CaptureStdout();
     }
-    void TearDown() override { testing::internal::GetCapturedStdout(); }
+    zarn_test::CapturedOutput quiet{zarn_test::CapturedOutput::DISCARD};
 };
 
 TEST_F(Zarn16Clock, PlainBudgets) {

@@ -13,29 +13,24 @@
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "zarn17/frontend/book.h"
 #include "zarn17/frontend/commands.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
 class Zarn17Book : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        xboard_mode = 1;
-        init_zobrist();
-    }
     void SetUp() override {
+        reset_program_state();
+        xboard_mode = 1;
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
         outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
-        booksize = 0;
-    }
-    template <class F>
-    static std::string output_of(F f) {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
     }
     // Writes a book file and loads it; returns what loading wrote.
     static std::string load(const std::string& text) {

@@ -6,33 +6,23 @@
 
 #include "core/makemove.h"
 #include "notation/display.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/frontend/commands.h"
 #include "zarn17/search/search.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
 class Zarn17Frontend : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() { init_zobrist(); }
     void SetUp() override {
+        reset_program_state();
         xboard_mode = 1;
-        maxdepth = 32;
-        max_time = 33554432;
-        PHASE = OPENING;
-        piececount = 32;
-        last_piececount = 0;
-        fiftymoverule = moveswithoutcapture = resigncounter = offerdraw = 0;
-        scorebest = lastscore = 0;
-        total_whitematerial_score = total_blackmaterial_score = 0;
-    }
-    template <class F>
-    static std::string output_of(F f) {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
     }
     // Sets up a position and the ply that gives the wanted move number and side to move.
     static void position(const char* fen, int at_ply) {

@@ -9,34 +9,28 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/search/eval.h"
 #include "zarn17/search/search.h"
-#include "core/tt.h"
 
 using namespace zarn;
+using zarn_test::output_of;
+using zarn_test::reset_program_state;
 
 namespace {
 
 class Zarn17Search : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        xboard_mode = 1;
-        init_zobrist();
-    }
     void SetUp() override {
-        PHASE = OPENING;
-        piececount = 32;
-        white_pawncount = black_pawncount = white_bishopcount = black_bishopcount = 0;
-        total_whitematerial_score = total_blackmaterial_score = 0;
-        moveswithoutcapture = 0;
-        maxdepth = 32;
-        max_time = 33554432;
+        reset_program_state();
+        xboard_mode = 1;
         rnd_seed = 4711;
-        tt_clear();
-        std::memset(history, 0, sizeof history);
+        clear_search_tables();
     }
     // A position ready for evaluate: set up, attacks counted, key recorded, tables built.
     static void position(const char* fen) {
@@ -58,10 +52,10 @@ class Zarn17Search : public ::testing::Test {
         return (ply & 1) ? -e - noise() : e - noise();
     }
     static std::string root_search_output(int depth, Move* chosen = nullptr) {
-        testing::internal::CaptureStdout();
-        Move m = root_search(depth);
-        if (chosen) *chosen = m;
-        return testing::internal::GetCapturedStdout();
+        return output_of([&] {
+            Move m = root_search(depth);
+            if (chosen) *chosen = m;
+        });
     }
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
@@ -290,9 +284,8 @@ TEST_F(Zarn17Search, ThirdOccurrenceIsADraw) {
 TEST_F(Zarn17Search, DrawOfferAfterLongRunWithoutCapture) {
     position(INITIAL_FEN);
     moveswithoutcapture = 160;
-    testing::internal::CaptureStdout();
-    int v = search(2, -32000, 32000);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    int v;
+    EXPECT_EQ(output_of([&] { v = search(2, -32000, 32000); }),
               "160 moves have been played without a\ncapture - draw offered\noffer draw\n");
     EXPECT_EQ(v, 0);
     EXPECT_EQ(moveswithoutcapture, 120);
