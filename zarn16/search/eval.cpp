@@ -253,29 +253,23 @@ int32_t by_phase(Phase phase, int32_t opening, int32_t middle, int32_t end) {
 }
 
 Kinds white_material(Phase p) {
-    return {
-        by_phase(p, settings.whiteking_opening, settings.whiteking_middle, settings.whiteking_end),
-        by_phase(p, settings.whitequeen_opening, settings.whitequeen_middle,
-                 settings.whitequeen_end),
-        by_phase(p, settings.whiterook_opening, settings.whiterook_middle, settings.whiterook_end),
-        by_phase(p, settings.whitebishop_opening, settings.whitebishop_middle,
-                 settings.whitebishop_end),
-        by_phase(p, settings.whiteknight_opening, settings.whiteknight_middle,
-                 settings.whiteknight_end),
-        by_phase(p, settings.whitepawn_opening, settings.whitepawn_middle, settings.whitepawn_end)};
+    const Settings& v = settings;
+    return {by_phase(p, v.whiteking_opening, v.whiteking_middle, v.whiteking_end),
+            by_phase(p, v.whitequeen_opening, v.whitequeen_middle, v.whitequeen_end),
+            by_phase(p, v.whiterook_opening, v.whiterook_middle, v.whiterook_end),
+            by_phase(p, v.whitebishop_opening, v.whitebishop_middle, v.whitebishop_end),
+            by_phase(p, v.whiteknight_opening, v.whiteknight_middle, v.whiteknight_end),
+            by_phase(p, v.whitepawn_opening, v.whitepawn_middle, v.whitepawn_end)};
 }
 
 Kinds black_material(Phase p) {
-    return {
-        by_phase(p, settings.blackking_opening, settings.blackking_middle, settings.blackking_end),
-        by_phase(p, settings.blackqueen_opening, settings.blackqueen_middle,
-                 settings.blackqueen_end),
-        by_phase(p, settings.blackrook_opening, settings.blackrook_middle, settings.blackrook_end),
-        by_phase(p, settings.blackbishop_opening, settings.blackbishop_middle,
-                 settings.blackbishop_end),
-        by_phase(p, settings.blackknight_opening, settings.blackknight_middle,
-                 settings.blackknight_end),
-        by_phase(p, settings.blackpawn_opening, settings.blackpawn_middle, settings.blackpawn_end)};
+    const Settings& v = settings;
+    return {by_phase(p, v.blackking_opening, v.blackking_middle, v.blackking_end),
+            by_phase(p, v.blackqueen_opening, v.blackqueen_middle, v.blackqueen_end),
+            by_phase(p, v.blackrook_opening, v.blackrook_middle, v.blackrook_end),
+            by_phase(p, v.blackbishop_opening, v.blackbishop_middle, v.blackbishop_end),
+            by_phase(p, v.blackknight_opening, v.blackknight_middle, v.blackknight_end),
+            by_phase(p, v.blackpawn_opening, v.blackpawn_middle, v.blackpawn_end)};
 }
 
 // The positional part of each kind's entry on square s, from the mover's side: the tables

@@ -10,8 +10,8 @@
 #include "core/root_moves.h"
 #include "core/tt.h"
 #include "notation/moves.h"
-#include "zarn16/search/settings.h"
 #include "zarn16/search/eval.h"
+#include "zarn16/search/settings.h"
 
 namespace zarn {
 
