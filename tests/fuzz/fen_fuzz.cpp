@@ -35,7 +35,7 @@ void check_position(const std::string& text) {
     if (ply != 0 && ply != 1) fail("set-up ply not 0 or 1 after " + text);
     if (board[LAST_IRREVERSIBLE] != ply) fail("last irreversible ply not the set-up ply");
     if (undo_sp != 0 || move_sp != 0) fail("set-up left a history: " + text);
-    if (hash_stack[ply] != zarn_fuzz::key_of_board(ply)) fail("set-up key wrong: " + text);
+    if (hash_stack[ply] != zarn_test::key_of_board(ply)) fail("set-up key wrong: " + text);
 }
 
 // Every generated move makes and takes back to the same bytes; every legal one prints in

@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keep_search_cheap();
 
     std::string error;
-    zarn_test::GameState start = zarn_fuzz::take_back_all(error);
+    zarn_test::GameState start = zarn_test::take_back_all(error);
     if (!error.empty()) fail("after start-up: " + error);
 
     std::string copy(reinterpret_cast<const char*>(data), size);
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run_line(line);
         keep_search_cheap();
 
-        const zarn_test::GameState reached = zarn_fuzz::take_back_all(error, unchanged_below);
+        const zarn_test::GameState reached = zarn_test::take_back_all(error, unchanged_below);
         if (!error.empty()) fail(error + " after line: " + line);
         if (new_game)
             start = reached;
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_book_table();
     }
     if (input) std::fclose(input);
-    zarn_fuzz::take_back_all(error);
+    zarn_test::take_back_all(error);
     if (!error.empty()) fail(error + " at the end of the input");
 #if ZARN_EDITION == 16
     adjudicate_end_of_input();

@@ -12,7 +12,9 @@
 #include "core/makemove.h"
 #include "core/position.h"
 #include "notation/display.h"
-#include "tests/fuzz/harness.h"
+#include "tests/support/capture.h"
+#include "tests/support/game_state.h"
+#include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
 #include "zarn17/frontend/commands.h"
 
@@ -42,7 +44,7 @@ class Zarn17LongGame : public ::testing::Test {
     // The game leads back to the position it was set up from.
     static void expect_sound_record(const zarn_test::GameState& start) {
         std::string error;
-        zarn_test::GameState reached = zarn_fuzz::take_back_all(error);
+        zarn_test::GameState reached = zarn_test::take_back_all(error);
         EXPECT_EQ(error, "");
         EXPECT_TRUE(reached.same_position(start)) << zarn_test::describe(reached);
     }
@@ -73,7 +75,7 @@ TEST_F(Zarn17LongGame, BareKingsPlayToThePlyLimit) {
     const std::string out = run("fen 8/8/8/4k3/8/8/8/4K3 w - -\nsd 1\nboth\n");
     const zarn_test::GameState start = [] {
         std::string e;
-        return zarn_fuzz::take_back_all(e);
+        return zarn_test::take_back_all(e);
     }();
     EXPECT_NE(out.find("game is a draw by insufficient material to mate\n"), std::string::npos);
     EXPECT_NE(out.find("\n500. ... "), std::string::npos);  // Black's move at ply 999
