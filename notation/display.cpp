@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/attacks.h"
 #include "core/position.h"
 
 namespace zarn {
@@ -40,25 +41,62 @@ const char* read_placement(const char* text, uint8_t* squares) {
     return text;
 }
 
+// Exactly one king of each colour.
+bool one_king_each(const uint8_t* squares) {
+    int white_kings = 0, black_kings = 0;
+    for (int s = 0; s < 64; s++) {
+        white_kings += squares[s] == W_KING;
+        black_kings += squares[s] == B_KING;
+    }
+    return white_kings == 1 && black_kings == 1;
+}
+
+// Castling rights need the king and that rook on their first squares.
+uint8_t possible_castling(uint8_t rights) {
+    const bool white_king = board[E1] == W_KING, black_king = board[E8] == B_KING;
+    if (!white_king || board[H1] != W_ROOK) rights &= ~1;
+    if (!white_king || board[A1] != W_ROOK) rights &= ~2;
+    if (!black_king || board[H8] != B_ROOK) rights &= ~4;
+    if (!black_king || board[A8] != B_ROOK) rights &= ~8;
+    return rights;
+}
+
 }  // namespace
 
 bool set_up_position(const char* text) {
     while (std::isspace(static_cast<unsigned char>(*text))) text++;
 
-    // The whole placement is checked before the game is touched.
+    // The whole placement is checked before the game is touched. Text that ends right after
+    // it has no separator and no side.
     uint8_t squares[64] = {};
     const char* rest = read_placement(text, squares);
-    if (rest == nullptr || rest[0] == '\0' || rest[1] == '\0') {
+    bool sound = rest != nullptr && rest[0] != '\0' && one_king_each(squares);
+    // The separator is not examined; the side letter may be the end of the text (White).
+    const int side = sound && rest[1] == 'b' ? 1 : 0;
+
+    // The side that has just moved may not stand in check: its king could be taken.
+    uint8_t old_board[BOARD_SIZE];
+    const int old_ply = ply;
+    std::memcpy(old_board, board, sizeof board);
+    if (sound) {
+        std::memset(board, 0, sizeof board);
+        std::memcpy(board, squares, sizeof squares);
+        ply = side;
+        compute_attacks();
+        if (mover_in_check()) {
+            std::memcpy(board, old_board, sizeof board);
+            ply = old_ply;
+            compute_attacks();
+            sound = false;
+        }
+    }
+    if (!sound) {
         std::printf("fen error\n\n");
         return false;
     }
 
-    std::memset(board, 0, sizeof board);
-    std::memcpy(board, squares, sizeof squares);
-    rest++;  // the separator is not examined
-    ply = *rest == 'b' ? 1 : 0;
     board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
-    for (rest++; *rest; rest++) {
+    for (rest += rest[1] != '\0' ? 2 : 1; *rest; rest++) {
         switch (*rest) {
             case 'K': board[CASTLE_FLAGS] |= 1; break;
             case 'Q': board[CASTLE_FLAGS] |= 2; break;
@@ -70,6 +108,7 @@ bool set_up_position(const char* text) {
                 break;
         }
     }
+    board[CASTLE_FLAGS] = possible_castling(board[CASTLE_FLAGS]);
     reset_stacks();
     // zarn16 shows every new position at the console.
     if constexpr (is_zarn16)

@@ -8,8 +8,10 @@ extern int xboard_mode;  // 0 at the console, 1 after the `xboard` command
 
 inline constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-// Replaces the position by the one described; on a malformed placement writes "fen error"
-// and leaves the game exactly as it was. Returns false on that error.
+// Replaces the position by the one described; on a malformed placement, a side without
+// exactly one king, or the side not to move in check, writes "fen error" and leaves the game
+// exactly as it was (returning false). Castling rights whose king or rook is not on its first
+// square are dropped.
 bool set_up_position(const char* text);
 // Writes the diagram and the status line.
 void print_board();

@@ -1,4 +1,6 @@
 // Attack counts, king squares and pawn files of compute_attacks.
+#include <cstring>
+
 #include "tests/core/fixture.h"
 
 namespace zarn_test {
@@ -67,7 +69,8 @@ TEST_F(Attacks, KingSquaresPawnFilesAndCheck) {
     EXPECT_EQ(white.pawns[8] + black.pawns[1], 0);
     EXPECT_TRUE(in_check());
 
-    ASSERT_TRUE(set_up("8/8/8/8/8/8/8/8 w - -"));
+    // A board without kings (set-up refuses one; the records must still read it).
+    std::memset(board, 0, BOARD_SIZE);
     compute_attacks();
     EXPECT_EQ(white.king, 0);
     EXPECT_EQ(black.king, 0);

@@ -25,12 +25,17 @@ TEST_F(Display, SetUpFields) {
     };
     const std::string kings = "4k3/8/8/8/8/8/8/4K3";
     const std::vector<std::pair<const char*, Piece>> two_kings = {{"e1", W_KING}, {"e8", B_KING}};
+    const std::string rooks = "r3k2r/8/8/8/8/8/8/R3K2R";
+    const std::vector<std::pair<const char*, Piece>> kings_and_rooks = {
+        {"e1", W_KING}, {"e8", B_KING}, {"a1", W_ROOK},
+        {"h1", W_ROOK}, {"a8", B_ROOK}, {"h8", B_ROOK}};
     // clang-format off
     const Case cases[] = {
         {kings + " w", 0, 0, "", two_kings, 2},
         {kings + " b - -", 1, 0, "", two_kings, 2},
-        {kings + " w KQkq - 0 1", 0, 15, "", two_kings, 2},
-        {kings + " w kQ", 0, 6, "", two_kings, 2},
+        {kings + " ", 0, 0, "", two_kings, 2},  // the end of the text as the side letter
+        {rooks + " w KQkq - 0 1", 0, 15, "", kings_and_rooks, 6},
+        {rooks + " w kQ", 0, 6, "", kings_and_rooks, 6},
         {kings + " w - e6", 0, 0, "e5", two_kings, 2},  // the black pawn stands on e5
         {kings + " w - e3", 0, 0, "e5", two_kings, 2},  // only the file letter counts
         {kings + " b - c3", 1, 0, "c4", two_kings, 2},
@@ -85,7 +90,6 @@ TEST_F(Display, MalformedPlacementLeavesTheGameAsItWas) {
         "8/8/8/8/8/8/8/RNBQKBNRR b",  // nine squares on the first rank
         "8/8/8/8/8/8/8/81 w",
         "8/8/8/8/8/8/8/8",       // no side to move
-        "8/8/8/8/8/8/8/8 ",
         "8/8/8/8/8/8/8/8/",
         "k7/8/8/8/8/8/8/7",
         "k7/8/8/8/8/8/8/K w",    // the last rank must be complete
@@ -107,6 +111,58 @@ TEST_F(Display, MalformedPlacementLeavesTheGameAsItWas) {
         EXPECT_EQ(out, "fen error\n\n");
         expect_same(snapshot(), before);
     }
+}
+
+TEST_F(Display, PositionsThatAreNotChessAreRefused) {
+    // clang-format off
+    const char* refused[] = {
+        "8/8/8/8/8/8/8/8 w - -",        // no kings
+        "4k3/8/8/8/8/8/8/8 w",          // no white king
+        "8/8/8/8/8/8/8/4K3 b",          // no black king
+        "4k3/8/8/8/8/8/8/3KK3 w",       // two white kings
+        "3kk3/8/8/8/8/8/8/4K3 b",       // two black kings
+        "4k3/4R3/8/8/8/8/8/4K3 w",      // Black, not to move, is in check
+        "4k3/8/8/8/8/8/8/4K2q b",       // White, not to move, is in check
+        "8/8/8/8/8/8/8/3Kk3 w",         // kings side by side
+    };
+    // clang-format on
+    ASSERT_TRUE(set_up("r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3"));
+    play("d4e3");
+    GameState before = snapshot();
+    for (const char* fen : refused) {
+        SCOPED_TRACE(fen);
+        bool ok = true;
+        std::string out = output_of([&] { ok = set_up_position(fen); });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(out, "fen error\n\n");
+        expect_same(snapshot(), before);
+    }
+    // The side to move may stand in check.
+    EXPECT_TRUE(set_up("4k3/4R3/8/8/8/8/8/4K3 b"));
+}
+
+// Rights whose king or rook is not on its first square cannot be used and are dropped.
+TEST_F(Display, CastlingRightsNeedTheirKingAndRook) {
+    const struct {
+        const char* fen;
+        int flags;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq", 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", 15},
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq", 1 | 8},
+        {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq", 4 | 8},      // the white king left e1
+        {"r3k2r/8/8/8/8/8/8/r3K2R w KQkq", 1 | 4 | 8},  // a black rook on a1
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq", 1 | 8},
+        {"rn2k1r1/8/8/8/8/8/8/R3K2R w KQkq", 1 | 2 | 8},  // the h8 rook moved
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ASSERT_TRUE(set_up(c.fen));
+        EXPECT_EQ(board[CASTLE_FLAGS], c.flags);
+    }
+    // Without its rook, the king cannot castle.
+    ASSERT_TRUE(set_up("4k3/8/8/8/8/8/8/4K3 w K"));
+    EXPECT_EQ(find_move("e1g1"), -1);
 }
 
 std::string diagram_of_initial_position() {
