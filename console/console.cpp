@@ -99,8 +99,7 @@ void cmd_default(const char* line) {
         std::printf("game record full: move not played: %s\n", line);
         return;
     }
-    make_move(m);
-    refresh_position_key();
+    play_game_move(m);
     if (xboard_mode == 0) print_board();
 }
 

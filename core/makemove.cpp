@@ -68,7 +68,6 @@ void make_move(Move move) {
 
     ply++;
     if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
-        if constexpr (is_zarn16) fiftymoverule = 0;
         save(LAST_IRREVERSIBLE);
         board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
     }
@@ -114,6 +113,33 @@ bool is_move_of_position(Move m) {
     for (int i = mark; i < move_sp && !generated; i++) generated = move_stack[i].move == m;
     move_sp = mark;
     return generated && is_legal(m);
+}
+
+void play_game_move(Move m) {
+    // zarn16's fifty-move count restarts on a capture or a pawn move of the game; the moves
+    // that searches, listings and book replays try leave it alone.
+    if constexpr (is_zarn16) {
+        const Piece mover = board[from_square(m)];
+        if (board[to_square(m)] != EMPTY || mover == W_PAWN || mover == B_PAWN) fiftymoverule = 0;
+    }
+    make_move(m);
+    refresh_position_key();
+}
+
+// board[LAST_IRREVERSIBLE] keeps that ply modulo 256 only; the undo records tell in full.
+int plies_since_irreversible() {
+    int plies = 0;
+    for (int sp = undo_sp; sp > 0;) {
+        if (undo_stack[sp - 1] == UNDO_MARKER) {  // the start of an older move's record
+            plies++;
+            sp--;
+        } else if (undo_stack[sp - 1] == LAST_IRREVERSIBLE) {
+            return plies;  // the move being walked back was a capture or a pawn move
+        } else {
+            sp -= 2;
+        }
+    }
+    return plies;
 }
 
 bool game_record_full() {

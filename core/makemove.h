@@ -32,6 +32,12 @@ inline bool make_legal_move(Move move) {
 bool is_legal(Move m);
 // The move is one of the legal moves of the current position (0 never is).
 bool is_move_of_position(Move m);
+// Plays a move of the game itself (one entered or chosen to be played, never one that a
+// search, a listing or a book replay tries) and records the new position key.
+void play_game_move(Move m);
+// Plies played since the last capture or pawn move, or since the set-up when there was none,
+// counted in full from the undo records of the game.
+int plies_since_irreversible();
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
 

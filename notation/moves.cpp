@@ -155,18 +155,8 @@ void print_move_algebraic(Move m) {
             if (!(rival_on_file && !rival_on_rank)) std::printf("%c", 'a' + file_of(from));
             if (rival_on_file) std::printf("%c", '1' + rank_of(from));
         }
-        if (board[to] != EMPTY) {
-            std::printf("x");
-            if constexpr (is_zarn16) {
-                moveswithoutcapture = 0;
-                fiftymoverule = 0;
-            }
-        }
+        if (board[to] != EMPTY) std::printf("x");
         print_square(to);
-        if constexpr (is_zarn16) {
-            fiftymoverule++;
-            moveswithoutcapture++;
-        }
     }
 
     // Check mark: "+" when the reply side is in check and has a legal move, "#" when none.

@@ -158,7 +158,7 @@ TEST_F(MakeMove, Zarn16CountersOfMakeMove) {
         const char* fen;
         const char* move;
         int extension;      // added by make_move
-        int fiftymoverule;  // from 7, or UNCHANGED when not checked
+        int fiftymoverule;  // from 7, after the move is played in the game
     };
     const Case cases[] = {
         {"4k3/8/8/8/8/8/8/1N2K3 w - -", "b1c3", 0, 7},
@@ -166,8 +166,8 @@ TEST_F(MakeMove, Zarn16CountersOfMakeMove) {
         {INITIAL_FEN, "e2e4", 0, 0},
         {"4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4", 2, 0},
         {"4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5", 2, 0},
-        {"k7/4P3/8/8/8/8/8/4K3 w - -", "e7e8q", 2, UNCHANGED},
-        {"4k3/8/8/8/8/8/4p3/K7 b - -", "e2e1n", 2, UNCHANGED},
+        {"k7/4P3/8/8/8/8/8/4K3 w - -", "e7e8q", 2, 0},
+        {"4k3/8/8/8/8/8/4p3/K7 b - -", "e2e1n", 2, 0},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 0, 7},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 0, 7},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", 0, 0},
@@ -178,11 +178,13 @@ TEST_F(MakeMove, Zarn16CountersOfMakeMove) {
         ASSERT_NE(m, -1) << c.move;
         extension = 0;
         fiftymoverule = 7;
+        // A move tried by a search or a listing leaves the game's count alone.
         make_move(m);
         EXPECT_EQ(extension, c.extension) << c.fen << " " << c.move;
-        if (c.fiftymoverule != UNCHANGED) {
-            EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.fen << " " << c.move;
-        }
+        EXPECT_EQ(fiftymoverule, 7) << c.fen << " " << c.move;
+        take_back_move();
+        play_game_move(m);
+        EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.fen << " " << c.move;
         take_back_move();
     }
 }

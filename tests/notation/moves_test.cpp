@@ -231,32 +231,24 @@ TEST_F(Notation, PrintedMovesReadBack) {
     EXPECT_GT(checked, 5000);  // the walk did reach the children
 }
 
-#if ZARN_EDITION == 16
-// zarn16's SAN printer keeps the game's capture counters: each piece move adds one to both, a
-// capture restarts them first. The check test makes the move, and make_move clears
-// fiftymoverule on captures and pawn moves.
-TEST_F(Notation, Zarn16AlgebraicPrinterCounters) {
-    struct Case {
-        const char* fen;
-        const char* move;
-        int fiftymoverule, moveswithoutcapture;  // both from 10
-    };
-    const char* fen = "4k3/8/8/8/8/2p5/7P/1N2K3 w - -";
-    const Case cases[] = {
-        {fen, "b1a3", 11, 11}, {fen, "e1d1", 11, 11},          {fen, "b1c3", 0, 1},
-        {fen, "h2h3", 0, 10},  {castling_fen, "e1g1", 10, 10},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(set_up(c.fen));
-        Move m = find_move(c.move);
-        ASSERT_NE(m, -1) << c.move;
+// Printing and listing moves never count them for the game: the counters of the fifty-move
+// rule and the draw offers stay as they were, whatever the move.
+TEST_F(Notation, PrintingMovesLeavesTheGameCounters) {
+    const char* fens[] = {"4k3/8/8/8/8/2p5/7P/1N2K3 w - -", castling_fen, INITIAL_FEN,
+                          "4k3/8/8/3pP3/8/8/8/4K3 w - d6"};
+    for (const char* fen : fens) {
+        ASSERT_TRUE(set_up(fen));
         fiftymoverule = moveswithoutcapture = 10;
-        output_of([&] { print_move_algebraic(m); });
-        EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.move;
-        EXPECT_EQ(moveswithoutcapture, c.moveswithoutcapture) << c.move;
+        for (Move m : legal_moves())
+            output_of([&] {
+                print_move_algebraic(m);
+                print_move_coordinate(m);
+            });
+        output_of([] { cmd_list_moves("ls"); });
+        EXPECT_EQ(fiftymoverule, 10) << fen;
+        EXPECT_EQ(moveswithoutcapture, 10) << fen;
     }
 }
-#endif
 
 TEST_F(Notation, ListInitialPosition) {
     ASSERT_TRUE(set_up(INITIAL_FEN));

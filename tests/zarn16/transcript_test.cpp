@@ -29,14 +29,19 @@ const std::string zarn16 = ZARN_BINARY_DIR "/zarn16";
 const std::string transcripts = ZARN_SOURCE_DIR "/tests/zarn16/transcripts/";
 const std::string fixture = ZARN_SOURCE_DIR "/tests/zarn16/fixture/";
 
-enum class Books { none, big_only, both };
+// knights: a big.bk whose one line shuttles the knights (Nf3 Nf6 Ng1 Ng8, sixty times), so
+// every reply to Nf3 and Ng1 comes from the book, the same every run.
+enum class Books { none, big_only, both, knights };
 
 // A working folder for one run: the fixture books asked for, and the settings file when
 // given. Removed again when the run is over.
 class WorkDir {
    public:
     WorkDir(Books books, const char* ini) : path_(zarn_test::make_temp_dir()) {
-        if (books != Books::none) fs::copy_file(fixture + "big.bk", path_ + "/big.bk");
+        if (books == Books::knights)
+            fs::copy_file(fixture + "knights.bk", path_ + "/big.bk");
+        else if (books != Books::none)
+            fs::copy_file(fixture + "big.bk", path_ + "/big.bk");
         if (books == Books::both)
             fs::copy_file(fixture + "tournament.bk", path_ + "/tournament.bk");
         if (ini) std::ofstream(path_ + "/zarn.ini") << ini;
@@ -76,7 +81,9 @@ TEST_P(Transcript, OutputMatches) {
 }
 
 const char* const aggressive = "*aggressive_on 1\n*tournament_book_on 0\n";
-const char* const low_draw_limit = "*drawlimitthreshold 4\n";
+// The computer's moves written in SAN, which the game counters count.
+const char* const san = "*san_on 1\n";
+const char* const san_low_draw_limit = "*san_on 1\n*drawlimitthreshold 4\n";
 const char* const some_setting = "*resign_on 0\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,11 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"game_control", Books::both, nullptr, 0}, Case{"ls", Books::both, nullptr, 0},
         Case{"fen", Books::both, nullptr, 0}, Case{"long_line", Books::both, nullptr, 0},
         Case{"xboard", Books::both, nullptr, 0},
-        Case{"draw_answers", Books::both, low_draw_limit, 0},
+        Case{"draw_answers", Books::knights, san_low_draw_limit, 0},
         Case{"draw_off", Books::both, "*draw_on 0\n*drawlimitthreshold 4\n", 0},
-        Case{"fifty_50", Books::both, nullptr, 0}, Case{"fifty_51", Books::both, nullptr, 0},
-        Case{"fifty_51_quit", Books::both, nullptr, 0},
-        Case{"fifty_capture", Books::both, nullptr, 0}, Case{"game_over", Books::both, nullptr, 0},
+        // Fifty or fifty-one knight moves of the computer; listings and book lookups between
+        // them count for nothing, a pawn move starts the count again.
+        Case{"fifty_50", Books::knights, san, 0}, Case{"fifty_51", Books::knights, san, 0},
+        Case{"fifty_51_quit", Books::knights, san, 0},
+        Case{"fifty_pawn_move", Books::knights, san, 0}, Case{"game_over", Books::both, nullptr, 0},
         Case{"ply_limit", Books::both, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -161,9 +170,11 @@ TEST(Zarn16Play, TestSearchesWithoutPlayingOrLeavingTheBook) {
 }
 
 TEST(Zarn16Play, LowScoreAcceptsTheDrawEvenWhenTheMoveLimitHolds) {
-    // ls lists four knight moves in SAN, which brings the move-limit counter to 4.
-    auto result = run(std::string("ls\nxboard\nforce\n") + lost_for_black + "st 0\ngo\ndraw\n",
-                      low_draw_limit);
+    // Four knight moves of the computer from the book bring the move-limit counter to 4; a
+    // search of one iteration never lowers it.
+    auto result = run(
+        std::string("xboard\nNf3\nNg1\nNf3\nNg1\nforce\n") + lost_for_black + "st 0\ngo\ndraw\n",
+        san_low_draw_limit, Books::knights);
     EXPECT_EQ(result.status, 0);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
@@ -179,10 +190,13 @@ TEST(Zarn16Play, HighScoreScornsTheDrawWithOrWithoutTheMoveLimit) {
     const std::string scorned =
         "zarn's last score was so high that\n your draw offer is scorned upon.\n"
         "zarn will play on to victory!\n";
+    // The first offer comes after one computer move, the second after four more, played from
+    // the book that `bk` reads again in the initial position.
     auto result =
         run("xboard\nforce\nfen 4k3/8/8/8/8/8/8/QQR1K3 w - -\nst 0\ngo\ndraw\nforce\n"
-            "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\nls\ndraw\n",
-            low_draw_limit);
+            "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\nbk\nNf3\ngo\nNg1\nNf3\nNg1\n"
+            "draw\n",
+            "*san_on 1\n*drawlimitthreshold 4\n*tournament_book_on 0\n", Books::knights);
     EXPECT_EQ(result.status, 0);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(result.output, m, std::regex(R"(\nevaluation = (\d+) \n)")))
@@ -190,7 +204,9 @@ TEST(Zarn16Play, HighScoreScornsTheDrawWithOrWithoutTheMoveLimit) {
     EXPECT_GE(std::stoi(m[1]), 500);
     EXPECT_EQ(result.output.substr(m.position() + m.length(), scorned.size()), scorned);
     EXPECT_EQ(count_of(result.output, scorned), 2);
-    EXPECT_TRUE(ends_with(result.output, "20 moves\n" + scorned));
+    EXPECT_TRUE(
+        ends_with(result.output, "4. ... f6g8\n\nevaluation = " + m[1].str() + " \n" + scorned))
+        << result.output;
 }
 
 TEST(Zarn16Play, FourLowScoresInARowResignAndNewStartsTheCountAgain) {

@@ -24,11 +24,24 @@ class Zarn17Frontend : public ::testing::Test {
         reset_program_state();
         xboard_mode = 1;
     }
-    // Sets up a position and the ply that gives the wanted move number and side to move.
-    static void position(const char* fen, int at_ply) {
+    // Sets up a position and the ply that gives the wanted move number and side to move; the
+    // last `reversible` plies of it are played, by kings stepping from e1 and e8 and back.
+    static void position(const char* fen, int at_ply, int reversible = 0) {
         ASSERT_TRUE(set_up_position(fen));
-        ply = at_ply;
+        ply = at_ply - reversible;
         reset_stacks();
+        step_kings(reversible);
+    }
+    static void step_kings(int plies) {
+        static const char* const steps[2][2] = {{"e1e2", "e2e1"}, {"e8e7", "e7e8"}};
+        int out[2] = {0, 0};
+        for (int i = 0; i < plies; i++) {
+            const int side = ply & 1;
+            const int before = ply;
+            output_of([&] { cmd_default(steps[side][out[side]]); });
+            ASSERT_EQ(ply, before + 1) << steps[side][out[side]];
+            out[side] ^= 1;
+        }
     }
 };
 
@@ -136,6 +149,7 @@ struct AdjudicationCase {
     int ply, phase, last_count, fifty, resign, scorebest;
     std::string output;
     int offerdraw_after, phase_after;
+    int reversible = 0;  // plies of the game record without a capture or a pawn move
 };
 
 class Adjudication : public Zarn17Frontend,
@@ -143,7 +157,7 @@ class Adjudication : public Zarn17Frontend,
 
 TEST_P(Adjudication, MessagesAndCounters) {
     const AdjudicationCase& c = GetParam();
-    position(c.fen, c.ply);
+    position(c.fen, c.ply, c.reversible);
     PHASE = c.phase;
     piececount = c.last_count;
     fiftymoverule = moveswithoutcapture = c.fifty;
@@ -204,16 +218,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "zarn adjudicates\n\nno capture or pawn push for\n\n"
                        "50 consecutive moves by both sides\n"
                        "game is a draw by the fifty-move rule\n\n",
-            0, 40},
+            0, 40, 100},
         AdjudicationCase{
             "fifty_moves_black_to_move", queens, 141, 40, 6, 50, 0, 0,
             end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
-            40},
+            40, 101},
+        AdjudicationCase{
+            "fifty_moves_short_of_the_rule", queens, 140, 40, 6, 50, 0, 0,
+            end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
+            40, 98},
         // A pawn moved 40 plies ago: no draw by the fifty-move rule yet.
         AdjudicationCase{
             "fifty_moves_after_a_pawn_move", queens, 40, 40, 6, 50, 0, 0,
             end_game + "51 consecutive moves played so far\nwithout capture or pawn push\n\n", 0,
-            40},
+            40, 40},
         AdjudicationCase{"first_losing_move", queens, 40, 40, 0, 0, 0, -1500,
                          end_game + "ZARN thinking about resigning\n\n", 0, 40},
         AdjudicationCase{"third_losing_move", queens, 40, 40, 0, 0, 2, -1500,
@@ -230,6 +248,35 @@ INSTANTIATE_TEST_SUITE_P(
                                     "1/2-1/2 {Draw forced by zarn}\n\n",
                          1, 40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rule counts every ply since the last capture or pawn move, however long ago that was:
+// the draw is declared at every move once 100 plies have passed, past 256 and 512 plies too.
+TEST_F(Zarn17Frontend, FiftyMoveDrawAtEveryMoveOnceTheRuleHolds) {
+    const std::string declared = "zarn adjudicates\n";
+    struct {
+        bool pawn_first;  // White's first move is d2d3
+        int plies;        // king steps after it, White to move at the end
+    } cases[] = {{false, 100}, {false, 256}, {false, 300}, {false, 512}, {false, 600},
+                 {true, 101},  {true, 255},  {true, 299},  {true, 511}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(set_up_position("3qk3/3p4/8/8/8/8/3P4/3QK3 w - -"));
+        if (c.pawn_first) output_of([] { cmd_default("d2d3"); });
+        step_kings(c.plies);
+        ASSERT_EQ(ply & 1, 0);
+        piececount = 6;  // as at the computer's last move: no capture since
+        fiftymoverule = moveswithoutcapture = 50;
+        const std::string out = output_of([] { adjudicate_position(); });
+        EXPECT_NE(out.find(declared), std::string::npos) << c.pawn_first << " " << c.plies;
+    }
+    // One ply short of the rule after a pawn move long ago.
+    ASSERT_TRUE(set_up_position("3qk3/3p4/8/8/8/8/3P4/3QK3 w - -"));
+    step_kings(200);
+    output_of([] { cmd_default("d2d3"); });
+    step_kings(99);
+    fiftymoverule = 50;
+    piececount = 6;
+    EXPECT_EQ(output_of([] { adjudicate_position(); }).find(declared), std::string::npos);
+}
 
 TEST_F(Zarn17Frontend, ABetterScoreRestartsTheResignationCount) {
     position("3qk3/3p4/8/8/8/8/3P4/3QK3 w - -", 40);

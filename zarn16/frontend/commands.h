@@ -3,6 +3,7 @@
 // receives the whole input line and reads its own arguments from it.
 #pragma once
 #include "console/console.h"
+#include "core/position.h"
 
 namespace zarn {
 
@@ -18,6 +19,8 @@ void adjudicate_end_of_input();
 // the initial position, the settings, the book, the computer on Black, the book's seed.
 // In-process tests run it again to start afresh.
 void start_up();
+// The game counters' share of a computer move written in SAN, counted before it is played.
+void count_announced_move(Move m);
 void cmd_new(const char* line);
 void cmd_test(const char* line);
 void cmd_set_depth(const char* line);

@@ -53,6 +53,23 @@ void announce(Move m) {
     std::printf("\n");
 }
 
+}  // namespace
+
+// A piece move (castling aside) that the computer plays and has written in SAN counts once for
+// both game counters, a capture restarting them first. Listings, the thinking lines and the
+// `book` command print moves without counting them.
+void count_announced_move(Move m) {
+    const Piece mover = board[from_square(m)];
+    if (mover == W_PAWN || mover == B_PAWN || m == WHITE_OO || m == WHITE_OOO || m == BLACK_OO ||
+        m == BLACK_OOO)
+        return;
+    if (board[to_square(m)] != EMPTY) moveswithoutcapture = fiftymoverule = 0;
+    fiftymoverule++;
+    moveswithoutcapture++;
+}
+
+namespace {
+
 // The result line of a game the computer's turn ends: a resignation loses for the side to
 // move, the forced draw and the ply limit are draws, and otherwise the position decides.
 void game_over(bool move_in_hand) {
@@ -154,8 +171,8 @@ void computer_turn() {
         return;
     }
     announce(m);
-    make_move(m);
-    refresh_position_key();
+    if (settings.san_on == 1) count_announced_move(m);
+    play_game_move(m);
     if (xboard_mode == 0) print_board();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/makemove.h"
 #include "core/position.h"
 #include "zarn17/search/material.h"
 #include "zarn17/search/search.h"
@@ -109,8 +110,7 @@ void adjudicate_position() {
     }
     // The count above goes on through pawn moves; the draw is declared only when the rule
     // holds (100 plies without a capture or a pawn move), as an interface checks the claim.
-    const int reversible_plies = (ply - board[LAST_IRREVERSIBLE]) & 0xFF;
-    if ((ply & 1) == 0 && fiftymoverule > 50 && reversible_plies >= 100) {
+    if ((ply & 1) == 0 && fiftymoverule > 50 && plies_since_irreversible() >= 100) {
         std::printf("zarn adjudicates\n");
         std::printf("\nno capture or pawn push for\n");
         std::printf("\n50 consecutive moves by both sides\n");

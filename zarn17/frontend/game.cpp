@@ -133,8 +133,7 @@ void computer_turn() {
     adjudicate_position();
 
     // 5. Play it.
-    make_move(m);
-    refresh_position_key();
+    play_game_move(m);
     if (xboard_mode == 0) print_board();
 }
 

@@ -1,0 +1,122 @@
+// The game counters of zarn16, in-process: a computer move written in SAN counts once, and
+// nothing that only shows moves (listings, book lookups, thinking lines) counts at all.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "core/tt.h"
+#include "notation/book.h"
+#include "notation/display.h"
+#include "notation/moves.h"
+#include "zarn16/frontend/book.h"
+#include "zarn16/frontend/commands.h"
+#include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
+
+using namespace zarn;
+
+namespace {
+
+class Zarn16Counters : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() { init_zobrist(); }
+    void SetUp() override {
+        xboard_mode = 1;
+        reset_settings();
+        booksize = 0;
+        computer[0] = computer[1] = 0;
+        max_time = 0;  // one iteration per search
+        maxdepth = 4;
+    }
+    template <class F>
+    static std::string output_of(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    static Move move_named(const char* name) {
+        int used;
+        Move m = NO_MOVE;
+        output_of([&] { m = parse_move(name, &used); });
+        return m;
+    }
+};
+
+TEST_F(Zarn16Counters, AnnouncedMoveCountsOnce) {
+    struct {
+        const char* fen;
+        const char* move;
+        int fiftymoverule, moveswithoutcapture;  // both from 10
+    } cases[] = {
+        {"4k3/8/8/8/8/2p5/7P/1N2K3 w - -", "b1a3", 11, 11},   // a piece move
+        {"4k3/8/8/8/8/2p5/7P/1N2K3 w - -", "e1d1", 11, 11},   // the king too
+        {"4k3/8/8/8/8/2p5/7P/1N2K3 w - -", "b1c3", 1, 1},     // a capture starts again
+        {"4k3/8/8/8/8/2p5/7P/1N2K3 w - -", "h2h3", 10, 10},   // pawn moves do not count
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "O-O", 10, 10},  // nor castling
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(set_up_position(c.fen));
+        const Move m = move_named(c.move);
+        ASSERT_NE(m, NO_MOVE) << c.move;
+        fiftymoverule = moveswithoutcapture = 10;
+        count_announced_move(m);
+        EXPECT_EQ(fiftymoverule, c.fiftymoverule) << c.move;
+        EXPECT_EQ(moveswithoutcapture, c.moveswithoutcapture) << c.move;
+    }
+}
+
+TEST_F(Zarn16Counters, ListingsAndSearchesLeaveThem) {
+    settings.san_on = 1;
+    // Pawn moves, captures, piece moves and castling to list and to search.
+    ASSERT_TRUE(set_up_position("r3k2r/ppp2ppp/2n5/3pp3/3PP3/2N5/PPP2PPP/R3K2R w KQkq -"));
+    // A book of this position: castling, a piece move, a capture and a pawn move.
+    const std::string path =
+        testing::TempDir() + "zarn16_counters_" + std::to_string(getpid()) + ".bk";
+    std::ofstream(path) << "O-O\nNb5\ndxe5\na3\n";
+    output_of([&] { read_book_file(path.c_str()); });
+    std::remove(path.c_str());
+    ASSERT_EQ(booksize, 4);
+    fiftymoverule = moveswithoutcapture = 10;
+    for (int i = 0; i < 4; i++) output_of([] { cmd_list_moves("ls"); });
+    for (int i = 0; i < 3; i++) {
+        const std::string listed = output_of([] { cmd_book("book"); });
+        EXPECT_NE(listed.find(" selected"), std::string::npos) << listed;
+    }
+    output_of([] { cmd_test("test 3"); });
+    EXPECT_EQ(fiftymoverule, 10);
+    EXPECT_EQ(moveswithoutcapture, 10);
+}
+
+TEST_F(Zarn16Counters, ComputerMovesCountWhenWrittenInSan) {
+    // A lone king each: every computer move is a king move.
+    for (int san_on : {0, 1}) {
+        settings.san_on = san_on;
+        ASSERT_TRUE(set_up_position("7k/8/8/8/8/8/8/K7 w - -"));
+        fiftymoverule = moveswithoutcapture = 10;
+        for (int i = 0; i < 3; i++) {
+            cmd_go("go");
+            output_of([] { computer_turn(); });
+        }
+        EXPECT_EQ(ply, 3);
+        EXPECT_EQ(fiftymoverule, san_on ? 13 : 10);
+        EXPECT_EQ(moveswithoutcapture, san_on ? 13 : 10);
+    }
+    // The computer's only move takes the queen: both counts start again, and the capture
+    // also restarts the fifty-move count.
+    settings.san_on = 1;
+    ASSERT_TRUE(set_up_position("7k/8/8/8/8/8/4q3/4K3 w - -"));
+    fiftymoverule = moveswithoutcapture = 10;
+    cmd_go("go");
+    output_of([] { computer_turn(); });
+    EXPECT_EQ(board[make_square(4, 1)], W_KING);  // on e2
+    EXPECT_EQ(fiftymoverule, 0);
+    EXPECT_EQ(moveswithoutcapture, 1);
+}
+
+}  // namespace
