@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include <cctype>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,20 @@ const char* after_word(const char* line) {
     while (std::isalpha(static_cast<unsigned char>(*line))) line++;
     while (std::isspace(static_cast<unsigned char>(*line))) line++;
     return line;
+}
+
+bool read_number(const char* line, int* value) {
+    const char* p = line;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) p++;  // the command word
+    char* end = nullptr;
+    const long long n = std::strtoll(p, &end, 10);
+    if (end == p) {
+        std::printf("Error (a number is needed): %s\n", line);
+        return false;
+    }
+    *value = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+    return true;
 }
 
 namespace {

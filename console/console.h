@@ -31,6 +31,9 @@ void command_loop(FILE* in = stdin);
 const Command* find_command(const char* word);
 // The text after the command word and the blanks that follow it.
 const char* after_word(const char* line);
+// Reads the number that follows the command word into `value` (cut to the int range). A line
+// without one gets a one-line answer and false, and the caller changes nothing.
+bool read_number(const char* line, int* value);
 
 void cmd_help(const char* line);
 void cmd_bd(const char* line);

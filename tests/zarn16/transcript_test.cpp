@@ -294,12 +294,22 @@ TEST_F(Zarn16Clock, PlainBudgets) {
     cmd_set_depth("sd 3");
     EXPECT_EQ(max_time, 33554432);
     EXPECT_EQ(maxdepth, 3);
-    // Without a number the budget in force is scaled again.
-    cmd_time("time");
-    EXPECT_EQ(max_time, 4026531);
+    // Without a number nothing changes.
+    const struct {
+        const char* line;
+        void (*handler)(const char*);
+    } missing[] = {{"time", cmd_time},     {"time abc", cmd_time}, {"st", cmd_st},
+                   {"st x", cmd_st},       {"level", cmd_level},   {"sd", cmd_set_depth},
+                   {"sd ?", cmd_set_depth}};
+    for (const auto& c : missing) {
+        maxdepth = 7;
+        c.handler(c.line);
+        EXPECT_EQ(max_time, 33554432) << c.line;
+        EXPECT_EQ(maxdepth, 7) << c.line;
+    }
     xboard_mode = 0;
     cmd_time("time 30000");
-    EXPECT_EQ(max_time, 4026531);
+    EXPECT_EQ(max_time, 33554432);
 }
 
 TEST_F(Zarn16Clock, AggressiveBudgetsAtFavouredMoveNumbers) {
@@ -323,7 +333,7 @@ TEST_F(Zarn16Clock, AggressiveBudgetsAtFavouredMoveNumbers) {
 
 TEST_F(Zarn16Clock, BudgetsStayWithinTheClockRange) {
     using namespace zarn;
-    cmd_st("st");  // 33554432 seconds' worth
+    cmd_st("st 33554432");
     EXPECT_EQ(max_time, 2147483647);
     cmd_st("st -5");
     EXPECT_EQ(max_time, 0);

@@ -63,13 +63,32 @@ TEST_F(Zarn17Frontend, ClockCommandsSetTheBudget) {
         EXPECT_EQ(max_time, c.max_time) << c.line;
         EXPECT_EQ(maxdepth, 32) << c.line;
     }
-    // Without a number the old value goes through the command's arithmetic.
-    max_time = 33554432;
-    output_of([] { cmd_time("time"); });
-    EXPECT_EQ(max_time, 33554432LL * 100 / 300);
-    max_time = 1000;
-    output_of([] { cmd_st("st"); });
-    EXPECT_EQ(max_time, 100000);
+}
+
+// A clock or depth command without its number says so in one line and changes nothing.
+TEST_F(Zarn17Frontend, ClockCommandsWithoutANumberChangeNothing) {
+    struct Case {
+        const char* line;
+        void (*handler)(const char*);
+    } cases[] = {
+        {"st", cmd_st},         {"st abc", cmd_st},       {"st -", cmd_st},
+        {"level", cmd_level},   {"level abc", cmd_level}, {"time", cmd_time},
+        {"time abc", cmd_time}, {"sd", cmd_set_depth},    {"sd x5", cmd_set_depth},
+    };
+    for (int mode : {0, 1}) {
+        xboard_mode = mode;
+        for (const Case& c : cases) {
+            maxdepth = 7;
+            max_time = 1000;
+            EXPECT_EQ(output_of([&] { c.handler(c.line); }),
+                      std::string("Error (a number is needed): ") + c.line + "\n");
+            EXPECT_EQ(max_time, 1000) << c.line;
+            EXPECT_EQ(maxdepth, 7) << c.line;
+        }
+    }
+    // The number may follow after any blanks, and only its digits count.
+    output_of([] { cmd_set_depth("sd \t 9x"); });
+    EXPECT_EQ(maxdepth, 9);
 }
 
 TEST_F(Zarn17Frontend, DrawAnswers) {

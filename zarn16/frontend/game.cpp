@@ -24,9 +24,7 @@ bool favoured_move_number() {
 }
 
 // The clock commands: the number read becomes the budget, scaled by plain or aggressive use.
-void set_budget(const char* line, int plain, int aggressive, int divisor) {
-    int number = max_time;  // a line without a number scales the budget in force
-    std::sscanf(line, "%*s %d", &number);
+void set_budget(int number, int plain, int aggressive, int divisor) {
     maxdepth = 32;
     int factor = plain;
     if (settings.aggressive_on == 1 && favoured_move_number()) {
@@ -37,8 +35,10 @@ void set_budget(const char* line, int plain, int aggressive, int divisor) {
 }
 
 void budget_per_move(const char* line, const char* title) {
+    int seconds;
+    if (!read_number(line, &seconds)) return;
     std::printf("%s%s\n", title, line);
-    set_budget(line, 3600, 5100, 1);
+    set_budget(seconds, 3600, 5100, 1);
 }
 
 void announce(Move m) {
@@ -134,9 +134,9 @@ void cmd_test(const char* line) {
 }
 
 void cmd_set_depth(const char* line) {
-    std::sscanf(line, "%*s %d", &maxdepth);
-    if (maxdepth > 25) maxdepth = 25;
-    if (maxdepth < 1) maxdepth = 1;
+    int plies;
+    if (!read_number(line, &plies)) return;
+    maxdepth = plies > 25 ? 25 : plies < 1 ? 1 : plies;
     max_time = DEFAULT_BUDGET;
     std::printf("maximum search depth is %d plies\n", maxdepth);
 }
@@ -149,9 +149,10 @@ void cmd_level(const char* line) {
 
 // The interface's clock in centiseconds; a little more than a tenth of it goes to a move.
 void cmd_time(const char* line) {
-    if (xboard_mode != 1) return;
+    int centiseconds;
+    if (xboard_mode != 1 || !read_number(line, &centiseconds)) return;
     std::printf("%s", line);
-    set_budget(line, 36, 80, 300);
+    set_budget(centiseconds, 36, 80, 300);
 }
 
 void cmd_easy(const char* line) {

@@ -67,10 +67,9 @@ void cmd_test(const char* line) {
 }
 
 void cmd_set_depth(const char* line) {
-    if (std::sscanf(line, "%*s%d", &maxdepth) == 1) {
-        if (maxdepth <= 0) maxdepth = 1;
-        if (maxdepth > 25) maxdepth = 25;
-    }
+    int plies;
+    if (!read_number(line, &plies)) return;
+    maxdepth = plies <= 0 ? 1 : plies > 25 ? 25 : plies;
     std::printf("maximum search depth is %d plies\n", maxdepth);
 }
 
@@ -78,8 +77,8 @@ void cmd_set_depth(const char* line) {
 // thus reads the moves per time control of the xboard form and ignores base and increment.
 namespace {
 void set_budget_per_move(const char* line, const char* title) {
-    int tenths = max_time;  // a line without a number scales the budget in force
-    std::sscanf(line, "%*s %d", &tenths);
+    int tenths;
+    if (!read_number(line, &tenths)) return;
     std::printf("%s", title);
     std::printf("%s\n", line);
     maxdepth = 32;
@@ -95,8 +94,8 @@ void cmd_level(const char* line) {
 
 // A thirtieth of the engine's remaining clock, given in centiseconds.
 void cmd_time(const char* line) {
-    int centiseconds = max_time;  // a line without a number scales the budget in force
-    std::sscanf(line, "%*s %d", &centiseconds);
+    int centiseconds;
+    if (!read_number(line, &centiseconds)) return;
     std::printf("%s", line);
     maxdepth = 32;
     max_time = clamp_budget(static_cast<long long>(centiseconds) * 100 / 300);
