@@ -4,22 +4,23 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 #   3. the fuzz targets built with clang and libFuzzer (build-fuzz/), each fuzzed for a minute
 #      from its seed corpus (ZARN_FUZZ_SECONDS to change that).
+# Builds and tests run as many jobs as the machine has cores (ZARN_JOBS to change that).
 # Stops at the first step that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${ZARN_JOBS:-$(nproc)}
 step() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
 step "test dependencies"
 tests/install-deps.sh
 
 step "Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZARN_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "sanitizer build and tests"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_SANITIZE=ON -DZARN_TESTS=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
