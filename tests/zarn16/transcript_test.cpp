@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"xboard", Books::both, nullptr, 0},
         Case{"draw_answers", Books::knights, san_low_draw_limit, 0},
         Case{"draw_off", Books::both, "*draw_on 0\n*drawlimitthreshold 4\n", 0},
-        // Fifty or fifty-one knight moves of the computer; listings and book lookups between
-        // them count for nothing, a pawn move starts the count again.
-        Case{"fifty_50", Books::knights, san, 0}, Case{"fifty_51", Books::knights, san, 0},
-        Case{"fifty_51_quit", Books::knights, san, 0},
+        // Fifty or fifty-one knight moves of the computer; listings, book lookups and `bk`
+        // count for nothing, a pawn move starts the count again.
+        Case{"fifty_50", Books::knights, "*san_on 1\n*tournament_book_on 0\n", 0},
+        Case{"fifty_51", Books::knights, san, 0}, Case{"fifty_51_quit", Books::knights, san, 0},
         Case{"fifty_pawn_move", Books::knights, san, 0}, Case{"game_over", Books::both, nullptr, 0},
         Case{"ply_limit", Books::both, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
