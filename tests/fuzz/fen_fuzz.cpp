@@ -1,7 +1,7 @@
 // Position set-up on arbitrary text. A text the set-up refuses must leave the game exactly as
 // it was; a text it takes must give a sound position with a fresh history, whose every
 // pseudo-legal move makes and takes back cleanly and whose legal moves print and list
-// without touching the position.
+// without touching the position or the game counters.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,12 +36,28 @@ void check_position(const std::string& text) {
     if (board[LAST_IRREVERSIBLE] != ply) fail("last irreversible ply not the set-up ply");
     if (undo_sp != 0 || move_sp != 0) fail("set-up left a history: " + text);
     if (hash_stack[ply] != zarn_test::key_of_board(ply)) fail("set-up key wrong: " + text);
+    // A chess position: one king each, the side not to move not in check, and only the
+    // castling rights whose king and rook stand on their first squares.
+    int kings[2] = {0, 0};
+    for (Square s = 0; s < 64; s++) {
+        kings[0] += board[s] == W_KING;
+        kings[1] += board[s] == B_KING;
+    }
+    if (kings[0] != 1 || kings[1] != 1) fail("set-up took a side without one king: " + text);
+    compute_attacks();
+    if (mover_in_check()) fail("set-up took the side not to move in check: " + text);
+    const uint8_t rights = board[CASTLE_FLAGS];
+    if (((rights & 3) && board[E1] != W_KING) || ((rights & 12) && board[E8] != B_KING) ||
+        ((rights & 1) && board[H1] != W_ROOK) || ((rights & 2) && board[A1] != W_ROOK) ||
+        ((rights & 4) && board[H8] != B_ROOK) || ((rights & 8) && board[A8] != B_ROOK))
+        fail("set-up kept a castling right without its king or rook: " + text);
 }
 
 // Every generated move makes and takes back to the same bytes; every legal one prints in
 // both notations and leaves the position as it was.
 void check_moves(const std::string& text) {
     const zarn_test::GameState before = zarn_test::snapshot();
+    fiftymoverule = moveswithoutcapture = 10;
     compute_attacks();
     generate_moves(ALL_MOVES);
     std::vector<Move> moves;
@@ -61,6 +77,8 @@ void check_moves(const std::string& text) {
     cmd_list_moves("ls");
     print_board();
     if (!(zarn_test::snapshot() == before)) fail("listing changed the game: " + text);
+    if (fiftymoverule != 10 || moveswithoutcapture != 10)
+        fail("printing or listing moves changed the game counters: " + text);
 }
 
 }  // namespace
