@@ -18,27 +18,20 @@
 #include "zarn16/frontend/commands.h"
 #include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
 
 using namespace zarn;
+using zarn_test::output_of;
 
 namespace {
 
 class Zarn16Counters : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() { init_zobrist(); }
     void SetUp() override {
+        zarn_test::reset_program_state();
         xboard_mode = 1;
-        reset_settings();
-        booksize = 0;
-        computer[0] = computer[1] = 0;
         max_time = 0;  // one iteration per search
-        maxdepth = 4;
-    }
-    template <class F>
-    static std::string output_of(F f) {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
     }
     static Move move_named(const char* name) {
         int used;
