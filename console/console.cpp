@@ -1,6 +1,8 @@
 // The shared command shell: the loop, the interrupt and the handlers common to both programs.
 #include "console/console.h"
 
+#include "console/uci.h"
+
 #include <cctype>
 #include <climits>
 #include <csignal>
@@ -16,6 +18,7 @@
 namespace zarn {
 
 int computer[2];
+bool awaiting_first_line = true;
 
 const Command* find_command(const char* word) {
     const Command* c = zarn_commands;
@@ -64,6 +67,15 @@ void command_loop(FILE* in) {
         if (xboard_mode == 0) std::printf("zarn> ");
         std::fflush(stdout);
         if (readline(line, sizeof line, in) < 0) return;
+        // A first line "uci" alone makes this a UCI session for the rest of the run.
+        if (awaiting_first_line) {
+            awaiting_first_line = false;
+            char extra[COMMAND_LINE_SIZE];
+            if (std::sscanf(line, "%s %s", word, extra) == 1 && std::strcmp(word, "uci") == 0) {
+                uci_loop(in);
+                return;
+            }
+        }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
         while (computer[ply & 1]) computer_turn();

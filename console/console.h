@@ -19,12 +19,14 @@ extern const Command zarn_commands[];
 void computer_turn();
 
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
+extern bool awaiting_first_line;  // the loop has read no line yet: "uci" would start UCI
 
 // Program start: unbuffered standard streams, the banner and a newline, and interrupts
 // ignored for the whole run.
 void open_console(const char* banner);
 // Reads and runs commands until the end of input; the computer moves after each command
-// while the side to move is its own. Tests feed it streams other than standard input.
+// while the side to move is its own. A first line "uci" hands the rest of the run to the
+// UCI loop (console/uci.h). Tests feed it streams other than standard input.
 void command_loop(FILE* in = stdin);
 
 // The handler of the first entry named `word`, or the final entry's (a move) if none is.

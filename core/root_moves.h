@@ -46,7 +46,7 @@ RootPass search_root_moves(int depth, int& alpha, int& beta, Move& chosen) {
         }
         take_back_move();
         // 2.3 A move interrupted by the clock counts for nothing (zarn16 reads the clock only
-        // between iterations).
+        // between iterations, but under UCI the client can stop it).
         if constexpr (Search::stops_inside_iteration) {
             if (Search::stopped()) {
                 if (chosen == NO_MOVE) chosen = m;  // never leave the game without a move

@@ -29,6 +29,9 @@ void cmd_black(const char* line);
 void cmd_level(const char* line);
 void cmd_st(const char* line);
 void cmd_time(const char* line);
+// The budget of one move from the interface's clock in centiseconds: a little more than a
+// hundredth of it, more at some move numbers with aggressive_on.
+int clock_budget(int centiseconds);
 void cmd_easy(const char* line);
 
 // xboard dialogue (xboard.cpp)

@@ -23,15 +23,20 @@ bool favoured_move_number() {
     return n <= 18 || (n >= 35 && n <= 58) || (n >= 80 && n <= 98);
 }
 
-// The clock commands: the number read becomes the budget, scaled by plain or aggressive use.
-void set_budget(int number, int plain, int aggressive, int divisor) {
-    maxdepth = 32;
+// The number a clock command read, scaled by plain or aggressive use.
+int scaled_budget(int number, int plain, int aggressive, int divisor) {
     int factor = plain;
     if (settings.aggressive_on == 1 && favoured_move_number()) {
         std::printf(" (a.t.m on)\n");
         factor = aggressive;
     }
-    max_time = clamp_budget(static_cast<long long>(number) * factor / divisor);
+    return clamp_budget(static_cast<long long>(number) * factor / divisor);
+}
+
+// The clock commands: the number read becomes the budget.
+void set_budget(int number, int plain, int aggressive, int divisor) {
+    maxdepth = 32;
+    max_time = scaled_budget(number, plain, aggressive, divisor);
 }
 
 void budget_per_move(const char* line, const char* title) {
@@ -147,12 +152,14 @@ void cmd_level(const char* line) {
     budget_per_move(line, "level command\ntournament time control\n");
 }
 
-// The interface's clock in centiseconds; a little more than a tenth of it goes to a move.
+int clock_budget(int centiseconds) { return scaled_budget(centiseconds, 36, 80, 300); }
+
 void cmd_time(const char* line) {
     int centiseconds;
     if (xboard_mode != 1 || !read_number(line, &centiseconds)) return;
     std::printf("%s", line);
-    set_budget(centiseconds, 36, 80, 300);
+    maxdepth = 32;
+    max_time = clock_budget(centiseconds);
 }
 
 void cmd_easy(const char* line) {

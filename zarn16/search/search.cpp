@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
@@ -17,6 +18,7 @@ namespace zarn {
 
 uint32_t nodes;
 int32_t stop_time;
+int stop_search;
 int16_t pv_array[PV_SIZE];
 int pv;
 
@@ -36,6 +38,15 @@ void print_move_by_setting(Move m) {
 
 namespace {
 
+// Every node counts itself. Under UCI the search also looks at the client's input and at the
+// clock every 1024 nodes, so that stop is obeyed at once and movetime exactly; elsewhere the
+// clock is read only between iterations.
+inline void count_node() {
+    if ((++nodes & 1023) == 0 && uci_mode &&
+        (uci_interrupted(nodes) || ms_between(stop_time, get_ms()) >= 0))
+        stop_search = 1;
+}
+
 void offer_draw() {
     std::printf("I (zarn) think this game is going nowhere\n");
     std::printf("I (zarn) offer my opponent a draw\n");
@@ -46,7 +57,7 @@ void offer_draw() {
 
 // Capture search. The stand-pat score can cut off but does not narrow the window.
 int qsearch(int alpha, int beta) {
-    nodes++;
+    count_node();
     refresh_position_key_after_attacks();
 
     int best = evaluate();
@@ -59,6 +70,10 @@ int qsearch(int alpha, int beta) {
         if (!make_legal_move(m)) continue;
         int v = -qsearch(-beta, -alpha);
         take_back_move();
+        if (stop_search) {
+            move_sp = mark;
+            return 0;
+        }
         if (v > best) {
             best = v;
             if (v > alpha) {
@@ -78,7 +93,7 @@ int search(int depth, int alpha, int beta) {
     const int alpha0 = alpha, beta0 = beta;
 
     // 1. Count the node.
-    nodes++;
+    count_node();
 
     // 2. A node with a real window starts a new principal variation.
     if (beta - 1 > alpha) pv = 0;
@@ -123,6 +138,10 @@ int search(int depth, int alpha, int beta) {
         int v = child_depth > 2 ? -search(child_depth, -beta, -alpha) : -qsearch(-beta, -alpha);
         if (v < -29000) v++;  // a mate further away is less bad
         take_back_move();
+        if (stop_search) {
+            move_sp = mark;
+            return 0;
+        }
         if (v > best) {
             best = v;
             best_move = m;
@@ -216,6 +235,12 @@ bool resigns(int score) {
 
 // The end of a search whose time ran out: speed, resignation, draws, then the move.
 Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
+    // The client judges the game: no resignation and no draw under UCI, always a move.
+    if (uci_mode) {
+        scorebest = score;
+        extension = 0;
+        return chosen;
+    }
     print_header(depth, score, elapsed);
     if (settings.show_nodes_per_sec == 1) {
         const double x = elapsed + 0.5;
@@ -245,10 +270,11 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
     return chosen;
 }
 
-// What the shared root loop needs of this search; the clock is read only between iterations.
+// What the shared root loop needs of this search. The clock is read only between
+// iterations, except under UCI, where the client and the clock can end a pass early.
 struct RootSearch {
     static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
-    static constexpr bool stops_inside_iteration = false;
+    static constexpr bool stops_inside_iteration = true;
     static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
     static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
     static uint32_t nodes() { return zarn::nodes; }
@@ -256,7 +282,7 @@ struct RootSearch {
     static void extend_line(Move m) {
         if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
     }
-    static bool stopped() { return false; }
+    static bool stopped() { return stop_search != 0; }
 };
 
 }  // namespace
@@ -264,6 +290,7 @@ struct RootSearch {
 Move root_search(int depth) {
     // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
     // and the root list at the bottom of the move stack.
+    stop_search = 0;
     const int32_t start = get_ms();
     stop_time =
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
@@ -278,16 +305,19 @@ Move root_search(int depth) {
     Move chosen = NO_MOVE;
 
     // The limit is read again before every iteration: the search itself raises it.
-    for (int d = 1; d <= depth + extension; d++) {
+    for (int d = 1; d <= depth + extension && !(uci_mode && d > uci_depth_limit()); d++) {
         // 2. Every root move once (core/root_moves.h).
         const int best_d = search_root_moves<RootSearch>(d, alpha, beta, chosen).best;
 
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;
+        // Stopped under UCI: the unfinished iteration counts as far as its completed moves.
+        if (stop_search) break;
 
         // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
         lastscore = best_d;
+        if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         if (ms_between(stop_time, get_ms()) >= 0) {
             move_sp = 0;
             search_end = SearchEnd::MOVE;  // unless the ending says otherwise

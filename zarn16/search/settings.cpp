@@ -86,6 +86,8 @@ int32_t to_integer(const char* text) {
 
 }  // namespace
 
+int32_t setting_value(int index) { return settings.*fields[index]; }
+
 void reset_settings() { settings = Settings{}; }
 
 void apply_setting(const char* name, const char* value) {

@@ -62,6 +62,8 @@ extern const char setting_names[100][150];
 void load_settings();
 // Stores the integer value of `value` in the setting whose key equals `name` exactly.
 void apply_setting(const char* name, const char* value);
+// The value of the setting in slot `index` (0 to 57) of the key table.
+int32_t setting_value(int index);
 // Every setting back to its built-in default (program start; tests).
 void reset_settings();
 

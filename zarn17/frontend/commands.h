@@ -21,6 +21,8 @@ void cmd_st(const char* line);
 void cmd_white(const char* line);
 void cmd_black(const char* line);
 void cmd_time(const char* line);
+// The budget of one move from the engine's clock in centiseconds: a thirtieth of it.
+int clock_budget(int centiseconds);
 void cmd_easy(const char* line);
 
 // xboard dialogue (xboard.cpp)

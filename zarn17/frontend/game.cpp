@@ -92,13 +92,16 @@ void cmd_level(const char* line) {
     set_budget_per_move(line, "level command\ntournament time control\n");
 }
 
-// A thirtieth of the engine's remaining clock, given in centiseconds.
+int clock_budget(int centiseconds) {
+    return clamp_budget(static_cast<long long>(centiseconds) * 100 / 300);
+}
+
 void cmd_time(const char* line) {
     int centiseconds;
     if (!read_number(line, &centiseconds)) return;
     std::printf("%s", line);
     maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(centiseconds) * 100 / 300);
+    max_time = clock_budget(centiseconds);
 }
 
 void cmd_easy(const char* line) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
@@ -25,9 +26,11 @@ int max_time = DEFAULT_BUDGET;
 int lastscore;
 int scorebest;
 
-// The difference of two clock readings stays right when the count wraps.
+// The difference of two clock readings stays right when the count wraps. Under UCI the
+// client's input is looked at too.
 void checkup() {
     if (ms_between(stop_time, get_ms()) >= 0) stop_search = 1;
+    if (uci_mode && uci_interrupted(nodes)) stop_search = 1;
 }
 
 namespace {
@@ -231,6 +234,7 @@ Move root_search(int depth) {
         if (piececount <= 20) limit++;
         if (piececount <= 15) limit++;
     }
+    if (uci_mode && limit > uci_depth_limit()) limit = uci_depth_limit();
 
     for (int d = 1; d <= limit; d++) {
         // 2. Every root move once (core/root_moves.h).
@@ -247,6 +251,7 @@ Move root_search(int depth) {
 
         // 5. The thinking line.
         print_thinking_line(d, best_d, elapsed, chosen);
+        if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         scorebest = best_d;
 
         // 6. The best move stays first; the most expensive of the others follow.

@@ -1,0 +1,596 @@
+// The UCI dialogue: reading ahead, positions, go, options, and the lines for the client.
+#include "console/uci.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+#include "notation/display.h"
+
+namespace zarn {
+
+bool uci_mode;
+bool own_book = true;
+GoLimits uci_limits;
+
+namespace {
+FILE* client;  // the real standard output, while the console writes to the null stream
+}  // namespace
+
+void uci_send(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(client, format, args);
+    va_end(args);
+    std::fflush(client);
+}
+
+namespace {
+
+// The input read ahead. Lines are taken from the start of the buffer; while a search runs,
+// the lines that must wait for its end are kept at the start, [0, kept_end), and the reader
+// looks only at what follows them.
+constexpr int INPUT_SIZE = 1 << 16;
+char input[INPUT_SIZE];
+int input_len, kept_end;
+bool input_ended;
+bool skipping_long_line;  // the rest of a line longer than the buffer is dropped
+FILE* input_file;
+int input_fd = -1;  // standard input is read by its descriptor, so that it can be polled
+
+bool stop_requested, quit_requested;
+Move iteration_move;  // best move of the last completed iteration of the running search
+
+// The last `position` that was set up without fault, to go back to after a faulty one.
+char last_position[INPUT_SIZE] = "startpos";
+
+// A stream that takes every text and keeps none; the console's printers write to it.
+ssize_t write_nothing(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
+FILE* null_stream() {
+    static FILE* stream = [] {
+        cookie_io_functions_t io{nullptr, write_nothing, nullptr, nullptr};
+        FILE* f = fopencookie(nullptr, "w", io);
+        if (f) std::setvbuf(f, nullptr, _IOFBF, 1 << 14);
+        return f;
+    }();
+    return stream;
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+void remove_input(int from, int to) {
+    std::memmove(input + from, input + to, input_len - to);
+    input_len -= to - from;
+}
+
+int find_newline(int from) {
+    const void* p = std::memchr(input + from, '\n', input_len - from);
+    return p ? static_cast<int>(static_cast<const char*>(p) - input) : -1;
+}
+
+// Adds what the client has sent to the buffer; with `wait`, waits until something comes.
+void fill(bool wait) {
+    if (input_ended || input_len == INPUT_SIZE) return;
+    if (input_fd >= 0) {
+        if (!wait) {
+            pollfd p{input_fd, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) return;
+        }
+        ssize_t n = read(input_fd, input + input_len, INPUT_SIZE - input_len);
+        if (n > 0)
+            input_len += static_cast<int>(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            input_ended = true;
+        return;
+    }
+    // A stream without a descriptor (the tests' memory streams): one line per look.
+    int c;
+    while (input_len < INPUT_SIZE && (c = std::getc(input_file)) != EOF) {
+        input[input_len++] = static_cast<char>(c);
+        if (c == '\n') return;
+    }
+    if (input_len < INPUT_SIZE) input_ended = true;
+}
+
+// Reads more input and keeps the buffer usable: the rest of an overlong line is dropped,
+// and so are lines kept for after a search when nothing else fits.
+void read_input(bool wait) {
+    fill(wait);
+    if (skipping_long_line) {
+        int nl = find_newline(kept_end);
+        remove_input(kept_end, nl >= 0 ? nl + 1 : input_len);
+        if (nl >= 0) skipping_long_line = false;
+    }
+    if (input_len == INPUT_SIZE && find_newline(kept_end) < 0) {
+        if (kept_end > 0) {
+            remove_input(0, kept_end);  // commands sent during a search that has no room left
+            kept_end = 0;
+        } else {
+            input_len = 0;
+            skipping_long_line = true;
+            uci_send("info string line too long: ignored\n");
+        }
+    }
+}
+
+// Tokens: blank-separated words of a line.
+const char* skip_blanks(const char* p) {
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) p++;
+    return p;
+}
+
+// Copies the next word into `word` (cut to its size) and returns the text after it.
+template <int N>
+const char* next_word(const char* p, char (&word)[N]) {
+    p = skip_blanks(p);
+    int n = 0;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) {
+        if (n < N - 1) word[n++] = *p;
+        p++;
+    }
+    word[n] = '\0';
+    return p;
+}
+
+constexpr const char* uci_commands[] = {"uci",      "debug",      "isready",  "setoption",
+                                        "register", "ucinewgame", "position", "go",
+                                        "stop",     "ponderhit",  "quit"};
+
+// The first word of the line that is a command (unknown words before it are skipped, as the
+// protocol asks); *rest receives the text after it. Empty text when there is none.
+const char* command_of(const char* line, const char** rest) {
+    static char word[16];
+    const char* p = line;
+    for (;;) {
+        p = next_word(p, word);
+        if (word[0] == '\0') {
+            *rest = p;
+            return "";
+        }
+        for (const char* c : uci_commands)
+            if (std::strcmp(word, c) == 0) {
+                *rest = p;
+                return c;
+            }
+    }
+}
+
+// The first complete line of the buffer, with a carriage return at its end dropped; false at
+// the end of input (an unfinished last line is dropped, as the console does).
+bool next_line(char* line) {
+    for (;;) {
+        int nl = find_newline(0);
+        if (nl >= 0) {
+            int n = nl;
+            if (n > 0 && input[n - 1] == '\r') n--;
+            std::memcpy(line, input, n);
+            line[n] = '\0';
+            remove_input(0, nl + 1);
+            kept_end = kept_end > nl + 1 ? kept_end - (nl + 1) : 0;
+            return true;
+        }
+        if (input_ended) return false;
+        read_input(true);
+    }
+}
+
+// While a search runs (or `go infinite` waits): answers isready, notes stop and quit, and
+// keeps every other line for after the search. Once stopped, nothing more is read, so the
+// lines that follow keep their order.
+void look_at_input(bool wait) {
+    read_input(wait);
+    while (!stop_requested) {
+        int nl = find_newline(kept_end);
+        if (nl < 0) break;
+        static char text[INPUT_SIZE];
+        int n = nl - kept_end;
+        std::memcpy(text, input + kept_end, n);
+        text[n] = '\0';
+        const char* rest;
+        const char* command = command_of(text, &rest);
+        if (std::strcmp(command, "isready") == 0) {
+            uci_send("readyok\n");
+        } else if (std::strcmp(command, "stop") == 0) {
+            stop_requested = true;
+        } else if (std::strcmp(command, "quit") == 0) {
+            stop_requested = quit_requested = true;
+        } else if (std::strcmp(command, "ponderhit") != 0) {
+            kept_end = nl + 1;  // for after the search
+            continue;
+        }
+        remove_input(kept_end, nl + 1);
+    }
+}
+
+// --- Moves and positions ---------------------------------------------------------------------
+
+// The legal move of the position that UCI writes as `text`, or 0.
+Move find_move(const char* text) {
+    const size_t length = std::strlen(text);
+    if (length != 4 && length != 5) return NO_MOVE;
+    char lower[6];
+    for (size_t i = 0; i <= length; i++)
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    const int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    Move found = NO_MOVE;
+    for (int i = mark; i < move_sp && found == NO_MOVE; i++) {
+        char t[6];
+        uci_move_text(move_stack[i].move, t);
+        if (std::strcmp(t, lower) == 0) found = move_stack[i].move;
+    }
+    move_sp = mark;
+    return found != NO_MOVE && is_legal(found) ? found : NO_MOVE;
+}
+
+Move first_legal_move() {
+    const int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    Move found = NO_MOVE;
+    for (int i = mark; i < move_sp && found == NO_MOVE; i++)
+        if (is_legal(move_stack[i].move)) found = move_stack[i].move;
+    move_sp = mark;
+    return found;
+}
+
+// Exactly one king of each colour and a side to move: the search needs both kings.
+bool plausible_fen(const char* fen) {
+    char placement[100], side[8];
+    const char* p = next_word(fen, placement);
+    next_word(p, side);
+    int white_kings = 0, black_kings = 0;
+    for (const char* c = placement; *c; c++) {
+        white_kings += *c == 'K';
+        black_kings += *c == 'k';
+    }
+    return white_kings == 1 && black_kings == 1 &&
+           (std::strcmp(side, "w") == 0 || std::strcmp(side, "b") == 0);
+}
+
+// Sets up "startpos" or "fen FEN", then plays the moves after "moves". On a fault writes
+// what it was and returns false; the position is then whatever was reached.
+bool apply_position(const char* text) {
+    static char fen[INPUT_SIZE];
+    char word[16];
+    const char* p = next_word(text, word);
+    if (std::strcmp(word, "startpos") == 0) {
+        set_up_position(INITIAL_FEN);
+        p = next_word(p, word);
+    } else if (std::strcmp(word, "fen") == 0) {
+        // The FEN is every word up to "moves".
+        fen[0] = '\0';
+        size_t n = 0;
+        for (;;) {
+            static char field[INPUT_SIZE];
+            const char* after = next_word(p, field);
+            if (field[0] == '\0' || std::strcmp(field, "moves") == 0) {
+                std::strcpy(word, field[0] ? "moves" : "");
+                p = after;
+                break;
+            }
+            const size_t len = std::strlen(field);
+            if (n + len + 2 < sizeof fen) {
+                if (n > 0) fen[n++] = ' ';
+                std::memcpy(fen + n, field, len + 1);
+                n += len;
+            }
+            p = after;
+        }
+        if (!plausible_fen(fen) || !set_up_position(fen)) {
+            uci_send("info string bad fen: %s\n", fen);
+            return false;
+        }
+        compute_attacks();
+        if (mover_in_check()) {
+            uci_send("info string bad fen: the side not to move is in check: %s\n", fen);
+            return false;
+        }
+    } else {
+        uci_send("info string position needs startpos or fen\n");
+        return false;
+    }
+    if (word[0] == '\0') return true;
+    if (std::strcmp(word, "moves") != 0) {
+        uci_send("info string position: unexpected %s\n", word);
+        return false;
+    }
+    for (;;) {
+        char move_text[16];
+        p = next_word(p, move_text);
+        if (move_text[0] == '\0') return true;
+        Move m = find_move(move_text);
+        if (m == NO_MOVE) {
+            uci_send("info string illegal move: %s\n", move_text);
+            return false;
+        }
+        if (game_record_full()) {
+            uci_send("info string game record full at move: %s\n", move_text);
+            return false;
+        }
+        make_move(m);
+        refresh_position_key();
+    }
+}
+
+void cmd_position(const char* rest) {
+    if (apply_position(rest)) {
+        std::snprintf(last_position, sizeof last_position, "%s", skip_blanks(rest));
+        return;
+    }
+    // Back to the last good one, which sets up as it did before.
+    if (!apply_position(last_position)) {
+        set_up_position(INITIAL_FEN);
+        std::strcpy(last_position, "startpos");
+    }
+}
+
+// --- go ---------------------------------------------------------------------------------------
+
+// A number of milliseconds or nodes; false when the word is none.
+bool read_number(const char*& p, long long* value) {
+    char word[32];
+    const char* after = next_word(p, word);
+    char* end;
+    errno = 0;
+    long long v = std::strtoll(word, &end, 10);
+    if (word[0] == '\0' || *end != '\0' || errno == ERANGE) return false;
+    p = after;
+    *value = v;
+    return true;
+}
+
+int as_ms(long long v) { return v < 0 ? 0 : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+GoLimits read_go(const char* p) {
+    GoLimits l;
+    for (;;) {
+        char word[32];
+        p = next_word(p, word);
+        if (word[0] == '\0') break;
+        long long v;
+        const int side = word[0] == 'b' ? 1 : 0;
+        if (std::strcmp(word, "infinite") == 0 || std::strcmp(word, "ponder") == 0) {
+            l.infinite = true;  // no pondering here: a ponder search waits for stop too
+        } else if (std::strcmp(word, "wtime") == 0 || std::strcmp(word, "btime") == 0) {
+            if (read_number(p, &v)) {
+                l.time[side] = as_ms(v);
+                l.has_time[side] = true;
+            }
+        } else if (std::strcmp(word, "winc") == 0 || std::strcmp(word, "binc") == 0) {
+            if (read_number(p, &v)) l.inc[side] = as_ms(v);
+        } else if (std::strcmp(word, "movestogo") == 0) {
+            if (read_number(p, &v)) l.movestogo = as_ms(v);
+        } else if (std::strcmp(word, "movetime") == 0) {
+            if (read_number(p, &v)) {
+                l.movetime = as_ms(v);
+                l.has_movetime = true;
+            }
+        } else if (std::strcmp(word, "depth") == 0) {
+            if (read_number(p, &v)) l.depth = v < 1 ? 1 : as_ms(v);
+        } else if (std::strcmp(word, "nodes") == 0) {
+            if (read_number(p, &v)) l.nodes = v < 1 ? 1 : static_cast<uint64_t>(v);
+        }
+        // Anything else (searchmoves and its moves, mate) is passed over.
+    }
+    return l;
+}
+
+void cmd_go(const char* rest) {
+    // 1. The limits, and a clean slate for what the search reads and reports.
+    uci_limits = read_go(rest);
+    stop_requested = false;
+    iteration_move = NO_MOVE;
+
+    // 2. The program's turn: book or search.
+    UciChoice choice = uci_think();
+
+    // 3. An infinite search ends only on stop, also when it has nothing left to search.
+    while (uci_limits.infinite && !stop_requested && !input_ended) look_at_input(true);
+
+    // 4. Stopped by the client: the best move of the last complete iteration.
+    Move m = choice.move;
+    if (stop_requested && iteration_move != NO_MOVE && !choice.from_book) m = iteration_move;
+
+    // 5. Only a legal move leaves the program; none at all only when there is none.
+    if (m != NO_MOVE && !is_move_of_position(m)) m = NO_MOVE;
+    if (m == NO_MOVE) m = first_legal_move();
+    char text[6] = "0000";
+    if (m != NO_MOVE) uci_move_text(m, text);
+    if (choice.from_book && m == choice.move) uci_send("info string book move %s\n", text);
+    uci_send("bestmove %s\n", text);
+    stop_requested = false;
+    uci_limits = GoLimits{};
+}
+
+// --- Options ----------------------------------------------------------------------------------
+
+bool same_text(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+void identify() {
+    uci_send("id name %s\n", uci_engine_name());
+    uci_send("id author the zarn developers\n");
+    uci_send("option name OwnBook type check default %s\n", own_book ? "true" : "false");
+    uci_write_options();
+    uci_send("uciok\n");
+}
+
+// "setoption name NAME [value VALUE]": the name may hold blanks, the value too.
+void cmd_setoption(const char* rest) {
+    static char name[INPUT_SIZE], value[INPUT_SIZE];
+    char word[16];
+    const char* p = next_word(rest, word);
+    if (std::strcmp(word, "name") != 0) {
+        uci_info_string("setoption needs a name");
+        return;
+    }
+    p = skip_blanks(p);
+    const char* value_at = nullptr;
+    for (const char* q = p; *q; q++)
+        if ((q == p || std::isspace(static_cast<unsigned char>(q[-1]))) &&
+            std::strncmp(q, "value", 5) == 0 &&
+            (q[5] == '\0' || std::isspace(static_cast<unsigned char>(q[5])))) {
+            value_at = q;
+            break;
+        }
+    size_t n = value_at ? static_cast<size_t>(value_at - p) : std::strlen(p);
+    while (n > 0 && std::isspace(static_cast<unsigned char>(p[n - 1]))) n--;
+    std::memcpy(name, p, n);
+    name[n] = '\0';
+    value[0] = '\0';
+    if (value_at) {
+        const char* v = skip_blanks(value_at + 5);
+        size_t m = std::strlen(v);
+        while (m > 0 && std::isspace(static_cast<unsigned char>(v[m - 1]))) m--;
+        std::memcpy(value, v, m);
+        value[m] = '\0';
+    }
+
+    OptionResult result = OptionResult::UNKNOWN;
+    if (same_text(name, "OwnBook")) {
+        result = OptionResult::BAD_VALUE;
+        if (same_text(value, "true") || same_text(value, "false")) {
+            own_book = same_text(value, "true");
+            result = OptionResult::SET;
+        }
+    } else {
+        result = uci_set_option(name, value);
+    }
+    if (result == OptionResult::UNKNOWN) uci_send("info string no such option: %s\n", name);
+    if (result == OptionResult::BAD_VALUE)
+        uci_send("info string bad value for %s: %s\n", name, value);
+}
+
+}  // namespace
+
+// --- What the search and the programs call ------------------------------------------------------
+
+void uci_info_string(const char* text) { uci_send("info string %s\n", text); }
+
+void uci_move_text(Move m, char (&text)[6]) {
+    const Square from = from_square(m), to = to_square(m);
+    text[0] = static_cast<char>('a' + file_of(from));
+    text[1] = static_cast<char>('1' + rank_of(from));
+    text[2] = static_cast<char>('a' + file_of(to));
+    text[3] = static_cast<char>('1' + rank_of(to));
+    text[4] = '\0';
+    if (is_special(m) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
+                          (board[from] == B_PAWN && rank_of(to) == 0))) {
+        text[4] = "qrbn"[promotion_code(m)];
+        text[5] = '\0';
+    }
+}
+
+int uci_budget(int no_limit) {
+    const GoLimits& l = uci_limits;
+    const int side = ply & 1;
+    if (l.infinite) return INT32_MAX;
+    if (l.has_movetime) return l.movetime;
+    if (!l.has_time[side]) return no_limit;
+    // A quarter of the clock stays in hand whatever the increment promises.
+    const long long left = l.time[side];
+    long long budget = static_cast<long long>(uci_clock_budget(l.time[side])) + l.inc[side];
+    if (l.movestogo > 0) budget = std::min(budget, left / l.movestogo + l.inc[side]);
+    budget = std::min(budget, left - left / 4);
+    return static_cast<int>(std::max(budget, 0LL));
+}
+
+bool uci_interrupted(uint64_t nodes) {
+    if (!stop_requested) look_at_input(false);
+    return stop_requested || (uci_limits.infinite && input_ended) ||
+           (uci_limits.nodes > 0 && nodes >= uci_limits.nodes);
+}
+
+void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
+                          const int16_t* pv_store, int pv_size, Move chosen) {
+    iteration_move = chosen;
+    const uint64_t ms = elapsed_ms > 0 ? static_cast<uint64_t>(elapsed_ms) : 0;
+    const uint64_t nps = nodes * 1000 / (ms > 0 ? ms : 1);
+    // Mate in n scores 30001 - n; being mated in n, -(30000 - n).
+    char score_text[32];
+    if (score > 29000)
+        std::snprintf(score_text, sizeof score_text, "mate %d", 30001 - score);
+    else if (score < -29000)
+        std::snprintf(score_text, sizeof score_text, "mate %d", -(30000 + score));
+    else
+        std::snprintf(score_text, sizeof score_text, "cp %d", score);
+    std::fprintf(client,
+                 "info depth %d score %s time %" PRIu64 " nodes %" PRIu64 " nps %" PRIu64 " pv",
+                 depth, score_text, ms, nodes, nps);
+    char text[6];
+    if (pv_size > 0) {
+        const int start_ply = ply;
+        for (int i = pv_size - 1; i >= 0 && is_move_of_position(pv_store[i]); i--) {
+            uci_move_text(pv_store[i], text);
+            std::fprintf(client, " %s", text);
+            make_move(pv_store[i]);
+        }
+        while (ply > start_ply) take_back_move();
+    } else if (chosen != NO_MOVE) {
+        uci_move_text(chosen, text);
+        std::fprintf(client, " %s", text);
+    }
+    std::fprintf(client, "\n");
+    std::fflush(client);
+}
+
+void uci_loop(FILE* in) {
+    // 1. The prompt written before the first line ends here; from now on the console's texts
+    // go nowhere and the client's lines go to the real output.
+    if (xboard_mode == 0) std::printf("\n");
+    std::fflush(stdout);
+    uci_mode = true;
+    client = stdout;
+    FILE* null = null_stream();
+    if (null) stdout = null;
+
+    // 2. Input from the start.
+    input_file = in;
+    input_fd = in == stdin ? STDIN_FILENO : -1;
+    input_len = kept_end = 0;
+    input_ended = skipping_long_line = false;
+    stop_requested = quit_requested = false;
+    std::strcpy(last_position, "startpos");
+
+    // 3. The answer to "uci", then command after command.
+    identify();
+    static char line[INPUT_SIZE];
+    while (!quit_requested && next_line(line)) {
+        const char* rest;
+        const char* command = command_of(line, &rest);
+        if (std::strcmp(command, "uci") == 0)
+            identify();
+        else if (std::strcmp(command, "isready") == 0)
+            uci_send("readyok\n");
+        else if (std::strcmp(command, "setoption") == 0)
+            cmd_setoption(rest);
+        else if (std::strcmp(command, "ucinewgame") == 0) {
+            uci_new_game();
+            std::strcpy(last_position, "startpos");
+        } else if (std::strcmp(command, "position") == 0)
+            cmd_position(rest);
+        else if (std::strcmp(command, "go") == 0)
+            cmd_go(rest);
+        else if (std::strcmp(command, "quit") == 0)
+            quit_requested = true;
+        // debug, register, stop and ponderhit outside a search, and unknown lines: nothing.
+    }
+
+    // 4. Back to the console's output, for whoever called.
+    std::fflush(stdout);
+    stdout = client;
+}
+
+}  // namespace zarn

@@ -1,0 +1,91 @@
+// The UCI dialogue both programs speak when the first line they read is "uci": its loop, the
+// input it reads ahead while a search runs, positions, the limits of `go`, options, and the
+// info and bestmove lines. Owns `uci_mode`, the limits of the running search and OwnBook.
+// Needs core and notation below it; each program's front end supplies the hooks below, and
+// its search calls uci_interrupted() from its clock check and uci_report_iteration() after
+// every completed iteration while uci_mode is set.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/position.h"
+
+namespace zarn {
+
+extern bool uci_mode;  // set once the first line was "uci", for the rest of the run
+extern bool own_book;  // OwnBook: the book is asked before the search
+
+// What `go` asked for; times in milliseconds, 0 for a limit that was not given.
+struct GoLimits {
+    int time[2] = {0, 0};  // wtime, btime
+    int inc[2] = {0, 0};   // winc, binc
+    bool has_time[2] = {false, false};
+    int movestogo = 0;
+    int movetime = 0;
+    bool has_movetime = false;
+    int depth = 0;       // iterations at most
+    uint64_t nodes = 0;  // nodes at most
+    bool infinite = false;
+};
+extern GoLimits uci_limits;  // of the search that runs now
+
+// Deepest iteration a UCI search runs, whatever it was asked: the stacks are sized for it.
+inline constexpr int UCI_DEEPEST = 32;
+
+// The iteration limit of the running search: `go depth`, else the deepest there is.
+inline int uci_depth_limit() {
+    return uci_limits.depth > 0 && uci_limits.depth < UCI_DEEPEST ? uci_limits.depth : UCI_DEEPEST;
+}
+
+// How a program's own option took a `setoption`.
+enum class OptionResult { UNKNOWN, BAD_VALUE, SET };
+
+// The result of a program's turn under UCI.
+struct UciChoice {
+    Move move = NO_MOVE;
+    bool from_book = false;
+};
+
+// The hooks each program's front end supplies:
+const char* uci_engine_name();  // for "id name"
+// Its own option lines, written with uci_send (OwnBook is written by the dialogue).
+void uci_write_options();
+// Sets one of its own options; `name` as the client sent it (compare without case).
+OptionResult uci_set_option(const char* name, const char* value);
+// A fresh game, as `new` gives, keeping the options set in this run.
+void uci_new_game();
+// Its clock rule, as for the xboard `time` command: the budget of one move in milliseconds
+// from the time left on its clock.
+int uci_clock_budget(int time_left_ms);
+// Its turn for the side to move within uci_limits: the book step (when own_book), else its
+// search, and whatever its game keeps count of after a computer move. Plays nothing.
+UciChoice uci_think();
+
+// Called by the search every so many nodes while uci_mode is set: reads what the client sent
+// meanwhile (answers isready at once, keeps other lines for later) and returns true when the
+// search must end now, for `stop`, `quit`, the end of input or the node limit.
+bool uci_interrupted(uint64_t nodes);
+// Called by the search after every completed iteration: the info line. The line is read
+// from the top of the principal-variation store down, as far as its moves can be played;
+// an empty store gives the chosen move alone.
+void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
+                          const int16_t* pv_store, int pv_size, Move chosen);
+// The budget of the running search in milliseconds: `movetime` exactly; with a clock, the
+// program's clock rule plus the increment, never more than the clock allows; the largest
+// budget there is for `infinite`; `no_limit` when `go` gave no time.
+int uci_budget(int no_limit);
+
+// A line to the client, flushed at once.
+void uci_send(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line for the client's log: "info string " and the text.
+void uci_info_string(const char* text);
+
+// A move as UCI writes it: e2e4, e7e8q, e1g1 for castling.
+void uci_move_text(Move m, char (&text)[6]);
+
+// The UCI loop, after the first line "uci": answers it, then reads commands until `quit` or
+// the end of input. While it runs, every text of the console goes to a null stream; only
+// the dialogue's own lines reach the client.
+void uci_loop(FILE* in);
+
+}  // namespace zarn
