@@ -185,11 +185,12 @@ bool next_line(char* line) {
     }
 }
 
-// While a search runs (or `go infinite` waits): answers isready, notes stop and quit, and
-// keeps every other line for after the search. Once stopped, nothing more is read, so the
-// lines that follow keep their order.
+// While a search runs (or `go infinite` waits): answers isready, notes stop, and keeps every
+// other line for after the search. A line kept holds back the lines after it, which then
+// wait their turn too (an isready after a new position is answered after that position);
+// only quit acts at once wherever it comes. Once stopped, nothing more is looked at.
 void look_at_input(bool wait) {
-    read_input(wait);
+    read_input(wait && find_newline(kept_end) < 0);  // no waiting while lines are unread
     while (!stop_requested) {
         int nl = find_newline(kept_end);
         if (nl < 0) break;
@@ -199,13 +200,14 @@ void look_at_input(bool wait) {
         text[n] = '\0';
         const char* rest;
         const char* command = command_of(text, &rest);
-        if (std::strcmp(command, "isready") == 0) {
-            uci_send("readyok\n");
-        } else if (std::strcmp(command, "stop") == 0) {
-            stop_requested = true;
-        } else if (std::strcmp(command, "quit") == 0) {
+        const bool in_turn = kept_end == 0;
+        if (std::strcmp(command, "quit") == 0) {
             stop_requested = quit_requested = true;
-        } else if (std::strcmp(command, "ponderhit") != 0) {
+        } else if (in_turn && std::strcmp(command, "isready") == 0) {
+            uci_send("readyok\n");
+        } else if (in_turn && std::strcmp(command, "stop") == 0) {
+            stop_requested = true;
+        } else if (!(in_turn && std::strcmp(command, "ponderhit") == 0)) {
             kept_end = nl + 1;  // for after the search
             continue;
         }
@@ -392,6 +394,7 @@ void cmd_go(const char* rest) {
     // 1. The limits, and a clean slate for what the search reads and reports.
     uci_limits = read_go(rest);
     stop_requested = false;
+    kept_end = 0;  // what came after this go is looked at afresh, in its order
     iteration_move = NO_MOVE;
 
     // 2. The program's turn: book or search.
