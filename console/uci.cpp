@@ -549,6 +549,13 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
     std::fflush(client);
 }
 
+void reset_uci() {
+    uci_mode = false;
+    own_book = true;
+    uci_limits = GoLimits{};
+    uci_reset_options();
+}
+
 void uci_loop(FILE* in) {
     // 1. The prompt written before the first line ends here; from now on the console's texts
     // go nowhere and the client's lines go to the real output.

@@ -54,6 +54,8 @@ void uci_write_options();
 OptionResult uci_set_option(const char* name, const char* value);
 // A fresh game, as `new` gives, keeping the options set in this run.
 void uci_new_game();
+// Its own options back to their start values (tests start runs afresh with it).
+void uci_reset_options();
 // Its clock rule, as for the xboard `time` command: the budget of one move in milliseconds
 // from the time left on its clock.
 int uci_clock_budget(int time_left_ms);
@@ -82,6 +84,9 @@ void uci_info_string(const char* text);
 
 // A move as UCI writes it: e2e4, e7e8q, e1g1 for castling.
 void uci_move_text(Move m, char (&text)[6]);
+
+// No UCI session and every option at its start value, as at program start (tests).
+void reset_uci();
 
 // The UCI loop, after the first line "uci": answers it, then reads commands until `quit` or
 // the end of input. While it runs, every text of the console goes to a null stream; only

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the test suite needs beyond a C++ build machine: xboard, Xvfb and the
-# phalanx opponent for the GUI game, chess.js for the differential notation test, and clang
+# phalanx opponent for the GUI game, polyglot for the games under UCI, chess.js for the differential notation test, and clang
 # with its libFuzzer and sanitizer runtimes for the fuzz targets.
 # Safe to run again; installs only what is missing.
 set -euo pipefail
@@ -10,7 +10,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 packages=(cmake g++ libgtest-dev clang-format-14 clang-14 libclang-rt-14-dev xboard xvfb xauth
-    phalanx)
+    phalanx polyglot)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

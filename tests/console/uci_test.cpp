@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <thread>
 
@@ -313,6 +315,46 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, Uci,
                                            Program{"zarn16", "ZARN 1.6g"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sessions fed as a whole, as a client that does not wait would send them: from "id name" on
+// the output holds nothing but lines of the protocol, and one bestmove per go.
+class UciSession : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(UciSession, WritesOnlyTheDialogue) {
+    const auto [program, session] = GetParam();
+    const std::string input =
+        zarn_test::read_file(ZARN_SOURCE_DIR "/tests/console/sessions/" + std::string(session));
+    ASSERT_FALSE(input.empty());
+    auto run = zarn_test::run_program(std::string(ZARN_BINARY_DIR "/") + program, input,
+                                      ZARN_BINARY_DIR, 60);
+    EXPECT_EQ(run.status, 0);
+    const std::regex protocol(
+        "id (name|author) .+|option name .+|uciok|readyok|bestmove ([a-h][1-8][a-h][1-8][qrbn]?|"
+        "0000)|info string .+|info depth \\d+ score (cp|mate) -?\\d+ time \\d+ nodes \\d+ nps "
+        "\\d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+");
+    const size_t start = run.output.find("\nid name ");
+    ASSERT_NE(start, std::string::npos) << run.output;
+    std::istringstream lines(run.output.substr(start + 1));
+    std::string line;
+    int bestmoves = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, protocol)) << line;
+        bestmoves += line.rfind("bestmove ", 0) == 0;
+    }
+    int gos = 0;
+    std::istringstream sent(input);
+    while (std::getline(sent, line)) gos += line.rfind("go", 0) == 0;
+    EXPECT_EQ(bestmoves, gos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, UciSession,
+                         ::testing::Combine(::testing::Values("zarn17", "zarn16"),
+                                            ::testing::Values("game.in", "faults.in", "long.in")),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + "_" +
+                                                std::get<1>(info.param);
+                             return name.substr(0, name.size() - 3);
+                         });
+
 // zarn17's depth option limits every search that `go depth` does not.
 TEST(Zarn17Uci, MaxdepthOptionLimitsTheSearchAndRejectsBadValues) {
     Dialogue d(ZARN_BINARY_DIR "/zarn17", ZARN_BINARY_DIR);
@@ -358,11 +400,10 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     auto has = [&](const std::string& line) {
         return std::find(d.lines().begin(), d.lines().end(), line) != d.lines().end();
     };
-    EXPECT_TRUE(has("option name end_game type spin default 45 min -2147483648 max 2147483647"));
+    EXPECT_TRUE(has("option name end_game type spin default 45 min -1000000 max 1000000"));
     EXPECT_TRUE(has("option name resign_on type check default false"));
     EXPECT_TRUE(has("option name draw_on type check default true"));
-    EXPECT_TRUE(
-        has("option name whitequeen_end type spin default 1250 min -2147483648 max 2147483647"));
+    EXPECT_TRUE(has("option name whitequeen_end type spin default 1250 min -1000000 max 1000000"));
 
     d.send("setoption name END_GAME value 50");
     d.send("setoption name resign_on value true");

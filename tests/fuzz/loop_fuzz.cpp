@@ -8,6 +8,13 @@
 // the game ends, up to a thousand searches, which the long-game tests play instead. After every
 // line the game record must be sound (see harness.h) and must still lead back to the position the
 // game was set up from; the book table must be in order.
+// An input whose first line is "uci" is a UCI session instead: the whole input goes to the
+// loop as one stream, as a client sends it, so that the search reads the lines that follow a
+// go while it runs. Every line that holds the word go gets " nodes 2048" at its end, which
+// bounds every search whatever else the line asks (a later limit overrides an earlier one);
+// `go infinite` ends at the end of the input. Afterwards the game record must be sound and the
+// book table in order.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +28,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
+#include "console/uci.h"
 #include "notation/display.h"
 #include "notation/readline.h"
 #include "tests/fuzz/harness.h"
@@ -108,6 +116,37 @@ void run_line(const std::string& line) {
     std::fclose(in);
 }
 
+bool holds_word(const std::string& line, const char* word) {
+    const size_t n = std::strlen(word);
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+        const bool starts = at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1]));
+        const bool ends =
+            at + n == line.size() || std::isspace(static_cast<unsigned char>(line[at + n]));
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// The whole input through the UCI loop, each search bounded by its node count.
+void run_uci_session(const std::string& data) {
+    std::string script;
+    size_t from = 0;
+    while (from < data.size()) {
+        size_t nl = data.find('\n', from);
+        const bool last = nl == std::string::npos;
+        std::string line = data.substr(from, last ? std::string::npos : nl - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (holds_word(line, "go")) line += " nodes 2048";
+        script += line;
+        if (!last) script += '\n';
+        from = last ? data.size() : nl + 1;
+    }
+    FILE* in = fmemopen(script.data(), script.size(), "r");
+    if (in == nullptr) std::abort();
+    command_loop(in);
+    std::fclose(in);
+}
+
 void check_book_table() {
     if (booksize < 0 || booksize > BOOK_ENTRIES) fail("book size out of range");
     for (int64_t i = 1; i < booksize; i++)
@@ -133,6 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!error.empty()) fail("after start-up: " + error);
 
     std::string copy(reinterpret_cast<const char*>(data), size);
+    if (copy.rfind("uci\n", 0) == 0 || copy.rfind("uci\r\n", 0) == 0) {
+        run_uci_session(copy);
+        zarn_test::take_back_all(error);
+        if (!error.empty()) fail(error + " after the UCI session");
+        check_book_table();
+        if (fchdir(home) != 0) std::abort();
+        close(home);
+        return 0;
+    }
     FILE* input = size ? fmemopen(copy.data(), size, "r") : nullptr;
     char line[COMMAND_LINE_SIZE];
     while (input && readline(line, sizeof line, input) >= 0) {

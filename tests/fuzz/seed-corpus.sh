@@ -75,10 +75,13 @@ case $kind in
         ;;
     loop)
         # The two programs share most of their commands: both sets of transcripts serve.
-        for f in "$root"/tests/zarn1[67]/transcripts/*.in; do
+        for f in "$root"/tests/zarn1[67]/transcripts/*.in "$root"/tests/console/sessions/*.in; do
             [ -e "$f" ] && seed loop <"$f"
         done
         command_words >"$out/dict.words"
+        printf '%s\n' uci isready ucinewgame position startpos fen moves go stop quit \
+            setoption name value OwnBook infinite ponder wtime btime winc binc movestogo \
+            movetime depth nodes >>"$out/dict.words"
         ;;
     *)
         echo "unknown target $target" >&2

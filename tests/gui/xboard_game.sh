@@ -24,6 +24,12 @@
 #   ZARN_OPPONENT   opponent command (default "phalanx -l-")
 #   ZARN_XBOARD_ARGS  extra xboard options, split on blanks
 #                   (e.g. "-adjudicateDrawMoves 150")
+#   ZARN_NAME       name of the engine under test in the PGN (default: the
+#                   program's file name; say which when ENGINE_CMD is an adapter)
+#   ZARN_MATCH      games of one match (default 1): xboard plays them in a row
+#                   with alternating colours (the first as ZARN_COLOR) and every
+#                   game must pass the checks below except the length, and the
+#                   match must hold them all; no game is replaced
 #
 # Passes (exit 0) when the game ended with 1-0, 0-1 or 1/2-1/2, the engine
 # under test made at least ZARN_MIN_MOVES moves, and it did not lose or draw
@@ -54,6 +60,8 @@ inc=${ZARN_INC:-0.2}
 hard_timeout=${ZARN_TIMEOUT:-170}
 min_moves=${ZARN_MIN_MOVES:-20}
 games=${ZARN_GAMES:-2}
+match_games=${ZARN_MATCH:-1}
+[[ $match_games =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_MATCH must be a positive number, not '$match_games'" >&2; exit 2; }
 [[ $games =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_GAMES must be a positive number, not '$games'" >&2; exit 2; }
 opponent_cmd=${ZARN_OPPONENT:-phalanx -l-}
 
@@ -100,11 +108,12 @@ xboard_home=${out_dir:?}/xboard-home
 opponent_dir=${out_dir:?}/opponent-cwd
 rm -f "$out_dir"/game-[0-9]*.pgn "$out_dir"/xboard-[0-9]*.debug
 
-engine_name="${engine_prog##*/} (under test)"
+engine_name="${ZARN_NAME:-${engine_prog##*/}} (under test)"
 opponent_name="${opponent_cmd%% *} (opponent)"
 
 args=(
-    -mg 1                           # match mode, one game, then exit
+    -mg "$match_games"              # match mode: the games, then exit
+    -matchPause 500                 # between the games of a match
     -fcp "$engine_cmd" -fd "$engine_dir" -fn "$engine_name"
     -scp "$opponent_cmd" -sd "$opponent_dir" -sn "$opponent_name"
     -firstPlaysBlack "$first_plays_black"
@@ -251,6 +260,10 @@ check_game() {
     # An engine evaluation comment ("+0.10/20 0.1") is not a termination reason.
     if [[ $reason =~ ^[[:space:]]*[-+#]?[0-9.]+/[0-9]+ ]]; then reason=""; fi
 
+    # In a match the colours alternate: the tags say which the engine under test had.
+    if [ "$match_games" -gt 1 ]; then
+        if [ "$white" = "$engine_name" ]; then color=white; else color=black; fi
+    fi
     if [ "$color" = white ]; then
         engine_tag=$white; opponent_tag=$black
         engine_moves=$(( (plies + 1) / 2 ))
@@ -320,6 +333,26 @@ check_game() {
     fi
     return 0
 }
+
+if [ "$match_games" -gt 1 ]; then
+    play_game
+    # One file per game of the saved match, each checked as a single game.
+    match_pgn=$pgn
+    rm -f "$out_dir"/match-[0-9]*.pgn
+    awk -v dir="$out_dir" '/^\[Event /{ n++ } n { print > (dir "/match-" n ".pgn") }' "$match_pgn"
+    played=0
+    summaries=""
+    for n in $(seq 1 "$match_games"); do
+        pgn=$out_dir/match-$n.pgn
+        [ -s "$pgn" ] || { pgn=$match_pgn; fail "the match saved $played games of $match_games"; }
+        check_game || true  # a short game is no fault in a match
+        played=$((played + 1))
+        summaries="$summaries
+  game $n: $summary"
+    done
+    echo "PASS: $played games$summaries"
+    exit 0
+fi
 
 game=1
 while :; do

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/uci.h"
 #include "core/attacks.h"
 #include "core/clock.h"
 #include "core/makemove.h"
@@ -57,8 +58,10 @@ inline void reset_program_state() {
     if (nodes != 0) clear_search_tables();
     std::memset(history, 0, sizeof history);
 
-    // Notation and the console.
+    // Notation, the console and the UCI dialogue.
     xboard_mode = 0;
+    awaiting_first_line = true;
+    reset_uci();
     booksize = 0;
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     computer[0] = computer[1] = 0;
@@ -72,13 +75,13 @@ inline void reset_program_state() {
     max_time = DEFAULT_BUDGET;
     lastscore = scorebest = 0;
     resigncounter = 0;
+    stop_search = 0;
 #if ZARN_EDITION == 16
     maxdepth = 4;
     search_end = SearchEnd::MOVE;
     reset_settings();
 #else
     maxdepth = 32;
-    stop_search = 0;
 
     // The material and the judging of the front end.
     piececount = 32;

@@ -1,4 +1,5 @@
 // zarn16 under UCI: its settings as options, its clock rule and its turn.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,10 @@
 namespace zarn {
 
 namespace {
+
+// Values a setting may take from the client: wide enough for any sensible weight, narrow
+// enough that the evaluation's sums stay far inside 32 bits.
+constexpr int32_t OPTION_MIN = -1000000, OPTION_MAX = 1000000;
 
 // Values set by `setoption`, which outlive the settings file that a new game reads again.
 bool option_set[SETTING_COUNT];
@@ -45,7 +50,8 @@ void uci_write_options() {
                      setting_value(i) == 1 ? "true" : "false");
         else
             uci_send("option name %s type spin default %d min %d max %d\n", setting_names[i],
-                     setting_value(i), INT32_MIN, INT32_MAX);
+                     setting_value(i), std::min(OPTION_MIN, setting_value(i)),
+                     std::max(OPTION_MAX, setting_value(i)));
     }
 }
 
@@ -62,7 +68,7 @@ OptionResult uci_set_option(const char* name, const char* value) {
         char* end;
         errno = 0;
         long long n = std::strtoll(value, &end, 10);
-        if (value[0] == '\0' || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX)
+        if (value[0] == '\0' || *end != '\0' || errno == ERANGE || n < OPTION_MIN || n > OPTION_MAX)
             return OptionResult::BAD_VALUE;
         v = static_cast<int32_t>(n);
     }
@@ -70,6 +76,10 @@ OptionResult uci_set_option(const char* name, const char* value) {
     option_value[index] = v;
     apply_option(index);
     return OptionResult::SET;
+}
+
+void uci_reset_options() {
+    for (bool& set : option_set) set = false;
 }
 
 // `new` reads the settings file again; the options set in this run stay as set.

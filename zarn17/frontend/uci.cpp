@@ -36,6 +36,8 @@ OptionResult uci_set_option(const char* name, const char* value) {
     return OptionResult::SET;
 }
 
+void uci_reset_options() { option_maxdepth = DEFAULT_DEPTH; }
+
 void uci_new_game() { cmd_new("new"); }
 
 int uci_clock_budget(int time_left_ms) { return clock_budget(time_left_ms / 10); }
