@@ -201,6 +201,19 @@ TEST_P(Uci, IsreadyIsAnsweredDuringASearch) {
     EXPECT_FALSE(move.empty());
 }
 
+// An isready that follows another command waits for that command, also during a search.
+TEST_P(Uci, IsreadyAfterACommandWaitsForIt) {
+    start();
+    d->send("position startpos");
+    d->send("go nodes 2000000");
+    d->send("position startpos moves e2e4");
+    d->send("isready");
+    auto line = d->expect(std::regex("readyok|bestmove.*"), 30000);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(std::regex_match(*line, bestmove)) << *line;
+    EXPECT_TRUE(d->expect(readyok, 5000));
+}
+
 TEST_P(Uci, QuitEndsASearchAndTheProgram) {
     start();
     d->send("position startpos");

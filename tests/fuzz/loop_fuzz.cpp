@@ -136,6 +136,7 @@ void run_uci_session(const std::string& data) {
         const bool last = nl == std::string::npos;
         std::string line = data.substr(from, last ? std::string::npos : nl - from);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = line.c_str();  // the program reads a line up to its first zero byte
         if (holds_word(line, "go")) line += " nodes 2048";
         script += line;
         if (!last) script += '\n';
