@@ -83,10 +83,8 @@ int find_newline(int from) {
 void fill(bool wait) {
     if (input_ended || input_len == INPUT_SIZE) return;
     if (input_fd >= 0) {
-        if (!wait) {
-            pollfd p{input_fd, POLLIN, 0};
-            if (poll(&p, 1, 0) <= 0) return;
-        }
+        pollfd p{input_fd, POLLIN, 0};
+        if (poll(&p, 1, wait ? -1 : 0) <= 0) return;
         ssize_t n = read(input_fd, input + input_len, INPUT_SIZE - input_len);
         if (n > 0)
             input_len += static_cast<int>(n);
@@ -262,6 +260,33 @@ bool plausible_fen(const char* fen) {
            (std::strcmp(side, "w") == 0 || std::strcmp(side, "b") == 0);
 }
 
+// A FEN may grant castling rights without king and rook at home, or an en-passant capture
+// without the pawn that just stepped twice; the move generator trusts both. Such rights are
+// dropped, so that only legal moves come of them.
+void mend_rights() {
+    struct Right {
+        uint8_t flag;
+        Square king, rook;
+        Piece king_piece, rook_piece;
+    };
+    constexpr Right rights[] = {{1, E1, H1, W_KING, W_ROOK},
+                                {2, E1, A1, W_KING, W_ROOK},
+                                {4, E8, H8, B_KING, B_ROOK},
+                                {8, E8, A8, B_KING, B_ROOK}};
+    for (const Right& r : rights)
+        if (board[r.king] != r.king_piece || board[r.rook] != r.rook_piece)
+            board[CASTLE_FLAGS] &= static_cast<uint8_t>(~r.flag);
+    // The pawn on the marked square, the two squares it crossed empty.
+    const Square e = board[EP_SQUARE];
+    if (e != 0) {
+        const bool white_to_move = (ply & 1) == 0;
+        const int back = white_to_move ? 1 : -1;  // towards where the pawn came from
+        if (board[e] != (white_to_move ? B_PAWN : W_PAWN) || board[e + back] != EMPTY ||
+            board[e + 2 * back] != EMPTY)
+            board[EP_SQUARE] = 0;
+    }
+}
+
 // Sets up "startpos" or "fen FEN", then plays the moves after "moves". On a fault writes
 // what it was and returns false; the position is then whatever was reached.
 bool apply_position(const char* text) {
@@ -295,6 +320,7 @@ bool apply_position(const char* text) {
             uci_send("info string bad fen: %s\n", fen);
             return false;
         }
+        mend_rights();
         compute_attacks();
         if (mover_in_check()) {
             uci_send("info string bad fen: the side not to move is in check: %s\n", fen);

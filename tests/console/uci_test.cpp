@@ -279,6 +279,8 @@ TEST_P(Uci, BadPositionKeepsTheLastGoodOne) {
         "position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5h8",  // illegal last move
         "position startpos moves e2e4 e7e5 e2e4",
         "position startpos moves e2e4 junk",
+        "position fen 4k3/8/8/8/8/8/8/3K3R w K - 0 1 moves e1g1",    // no king on e1
+        "position fen 4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1 moves d5e6",  // no pawn on e5
         "position",
         "position middlegame",
     };
@@ -293,6 +295,17 @@ TEST_P(Uci, BadPositionKeepsTheLastGoodOne) {
     std::string move;
     search_output(&move);
     EXPECT_EQ(move, "h5f7");
+}
+
+// Rights a FEN grants as it should are kept: castling, and taking en passant.
+TEST_P(Uci, FenRightsThatHoldArePlayable) {
+    start();
+    for (const char* line : {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8",
+                             "position fen 4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1 moves d5e6"}) {
+        d->send(line);
+        d->send("isready");
+        EXPECT_EQ(d->next_line(5000).value_or("(none)"), "readyok") << line;
+    }
 }
 
 TEST_P(Uci, BadOptionValuesAreReportedAndIgnored) {
