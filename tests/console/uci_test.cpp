@@ -267,6 +267,22 @@ TEST_P(Uci, NoLegalMoveGivesBestmove0000) {
     EXPECT_EQ(d->expect(bestmove, 1000).value_or("(none)"), "bestmove 0000");
 }
 
+// With one legal move that move is the answer, after a search that writes nothing, and an
+// infinite search still waits for stop.
+TEST_P(Uci, TheOnlyMoveIsPlayed) {
+    start();
+    d->send("position fen 7k/R7/8/p7/8/8/8/6RK b - - 0 1");
+    d->send("go depth 5");
+    std::string move;
+    auto out = search_output(&move);
+    EXPECT_EQ(move, "a5a4");
+    EXPECT_EQ(out.size(), 1u);
+    d->send("go infinite");
+    EXPECT_FALSE(d->expect(bestmove, 300));
+    d->send("stop");
+    EXPECT_EQ(d->expect(bestmove, 1000).value_or("(none)"), "bestmove a5a4");
+}
+
 // A faulty position is reported and changes nothing: the last good one is searched.
 TEST_P(Uci, BadPositionKeepsTheLastGoodOne) {
     start();
