@@ -555,24 +555,28 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
         std::snprintf(score_text, sizeof score_text, "mate %d", -(30000 + score));
     else
         std::snprintf(score_text, sizeof score_text, "cp %d", score);
-    std::fprintf(client,
-                 "info depth %d score %s time %" PRIu64 " nodes %" PRIu64 " nps %" PRIu64 " pv",
-                 depth, score_text, ms, nodes, nps);
-    char text[6];
+    // The line is put together first and written at once.
+    static char line[256 + 6 * 512];
+    int n = std::snprintf(line, sizeof line,
+                          "info depth %d score %s time %" PRIu64 " nodes %" PRIu64 " nps %" PRIu64
+                          " pv",
+                          depth, score_text, ms, nodes, nps);
+    auto append = [&n](Move m) {
+        char text[6];
+        uci_move_text(m, text);
+        if (n + 8 < static_cast<int>(sizeof line)) n += std::snprintf(line + n, 8, " %s", text);
+    };
     if (pv_size > 0) {
         const int start_ply = ply;
         for (int i = pv_size - 1; i >= 0 && is_move_of_position(pv_store[i]); i--) {
-            uci_move_text(pv_store[i], text);
-            std::fprintf(client, " %s", text);
+            append(pv_store[i]);
             make_move(pv_store[i]);
         }
         while (ply > start_ply) take_back_move();
     } else if (chosen != NO_MOVE) {
-        uci_move_text(chosen, text);
-        std::fprintf(client, " %s", text);
+        append(chosen);
     }
-    std::fprintf(client, "\n");
-    std::fflush(client);
+    uci_send("%s\n", line);
 }
 
 void reset_uci() {
