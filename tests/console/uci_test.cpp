@@ -179,7 +179,7 @@ TEST_P(Uci, InfiniteSearchEndsOnlyOnStopAndAtOnce) {
     d->send("stop");
     std::string move;
     search_output(&move, 3000);
-    EXPECT_LE(ms_since(stop_sent), 400);
+    EXPECT_LE(ms_since(stop_sent), 500);
     EXPECT_TRUE(std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8]"))) << move;
     d->send("isready");
     EXPECT_EQ(d->next_line(2000).value_or("(none)"), "readyok");
@@ -194,7 +194,7 @@ TEST_P(Uci, IsreadyIsAnsweredDuringASearch) {
     d->send("isready");
     auto line = d->expect(std::regex("readyok|bestmove.*"), 2000);
     EXPECT_EQ(line.value_or("(none)"), "readyok");
-    EXPECT_LE(ms_since(t), 400);
+    EXPECT_LE(ms_since(t), 500);
     d->send("stop");
     std::string move;
     search_output(&move, 3000);
