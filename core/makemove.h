@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/attacks.h"
+#include "core/movegen.h"
 #include "core/position.h"
 
 namespace zarn {
@@ -40,5 +41,16 @@ void play_game_move(Move m);
 int plies_since_irreversible();
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
+
+// The most moves one position can generate: no piece has more than a queen's 27 (a pawn's
+// promotions are 12), and at most 63 pieces belong to the side to move.
+inline constexpr int MAX_GENERATED_MOVES = 63 * 27;
+// True while the stacks hold room for one more step below the current position: its move
+// list, one move's undo record and the key of the position it leads to. Whatever replays
+// moves (books, the thinking line, the search) stops where this turns false.
+inline bool room_for_move() {
+    return ply + 1 < HASH_STACK_SIZE && undo_sp + LONGEST_UNDO_RECORD <= UNDO_STACK_SIZE &&
+           move_sp + MAX_GENERATED_MOVES <= MOVE_STACK_SIZE;
+}
 
 }  // namespace zarn

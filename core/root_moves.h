@@ -53,8 +53,10 @@ RootPass search_root_moves(int depth, int& alpha, int& beta, Move& chosen) {
                 break;
             }
         }
-        // 2.4 Outside the window: search the same move again with the window open.
-        if (v >= beta || (v <= alpha && i == 0)) {
+        // 2.4 Outside the window: search the same move again with the window open, as long
+        // as it can still open on that side (a score can reach the open bound).
+        if ((v >= beta && beta < Search::INFINITE_SCORE) ||
+            (v <= alpha && i == 0 && alpha > -Search::INFINITE_SCORE)) {
             alpha = -Search::INFINITE_SCORE;
             beta = Search::INFINITE_SCORE;
             continue;

@@ -52,7 +52,8 @@ void add_book_lines(FILE* file) {
         // Play the line's moves one after another and take them all back at its end.
         int played = 0;
         const char* p = line;
-        for (;;) {
+        // A line read late in a long game stops where the stacks end.
+        while (room_for_move()) {
             int used = 0;
             Move m = parse_move(p, &used);
             if (m == NO_MOVE) break;

@@ -312,3 +312,28 @@ TEST_F(Zarn16Book, CastlingIsOfferedOnlyWhereItIsLegal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each king has one legal move, back and forth, so every "K" names a move.
+constexpr const char* SHUTTLING_KINGS = "5b1k/4p1pp/4P1PP/8/8/pp1p4/PP1P4/K1B5 w - -";
+
+// A game typed as long as its record allows, then a book line longer than the room left: the
+// replay stops with the last key it can record and leaves the game as it was.
+TEST_F(Zarn16Book, LateReplayStopsWhereTheStacksEnd) {
+    ASSERT_TRUE(set_up_position(SHUTTLING_KINGS));
+    while (!game_record_full()) cmd_default("K");
+    const int late = ply;
+    ASSERT_EQ(late, HASH_STACK_SIZE - SEARCH_RESERVE_PLIES);
+    const int undo_before = undo_sp;
+    // 512 moves on a line of 1023 characters, one more than the key stack has room for.
+    const std::string line = repeat("K ", 511) + "K";
+    EXPECT_EQ(load(line + "\n"),
+              loading + std::to_string(HASH_STACK_SIZE - 1 - late) + " moves in book\n");
+    EXPECT_EQ(ply, late);
+    EXPECT_EQ(undo_sp, undo_before);
+    EXPECT_EQ(listing(),
+              "\nzarn from opening book: (" + std::to_string(SEARCH_RESERVE_PLIES / 4) + ")a1b1\n");
+}
+
+}  // namespace

@@ -1,10 +1,12 @@
 // Evaluation, transposition table, search and root search of zarn17, in-process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -403,6 +405,49 @@ TEST_F(Zarn17Search, ThinkingLineFormat) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("2 +300.00 ", 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find(" a1a8 "), std::string::npos) << lines[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A search started two plies before the end of the key stack: every line stops there, with
+// captures still on the board, and the game is left as it was.
+TEST_F(Zarn17Search, SearchStopsWhereTheStacksEnd) {
+    position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -");
+    const int late = HASH_STACK_SIZE - 2;
+    ply = late;
+    board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(late);
+    refresh_position_key();
+    Move chosen;
+    root_search_output(3, &chosen);
+    EXPECT_TRUE(is_move_of_position(chosen));
+    EXPECT_EQ(ply, late);
+    EXPECT_EQ(move_sp, 0);
+    EXPECT_EQ(undo_sp, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Thirty-nine queens score more than the open window holds. The search must still come back
+// without waiting for its clock (in a child process, which an alarm ends should it hang).
+TEST_F(Zarn17Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
+    position("7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -");
+    ASSERT_GE(evaluate(), INFINITE_SCORE);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EXIT(
+        {
+            alarm(30);
+            testing::internal::CaptureStdout();
+            root_search(2);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    Move chosen;
+    root_search_output(2, &chosen);
+    EXPECT_TRUE(is_move_of_position(chosen));
 }
 
 }  // namespace

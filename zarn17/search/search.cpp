@@ -50,6 +50,7 @@ int qsearch(int alpha, int beta) {
     int best = evaluate();
     if (best >= beta) return best;
     if (best > alpha) alpha = best;
+    if (!room_for_move()) return best;  // the line has reached the end of the stacks
 
     int mark = move_sp;
     generate_moves(QUIESCENCE_CAPS);
@@ -78,6 +79,7 @@ int qsearch(int alpha, int beta) {
 
 // Fail-soft alpha-beta in negamax form.
 int search(int depth, int alpha, int beta) {
+    if (!room_for_move()) return qsearch(alpha, beta);  // it stands pat there
     const int alpha0 = alpha, beta0 = beta;
 
     // 1. Count the node.
@@ -176,7 +178,7 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
         bool coordinate = true;
         // The store can hold moves of other lines below the first ones (and a 0 below a
         // mated node): the line ends at the first move that cannot be played.
-        for (int i = pv - 1; i >= 0 && is_move_of_position(pv_array[i]); i--) {
+        for (int i = pv - 1; i >= 0 && room_for_move() && is_move_of_position(pv_array[i]); i--) {
             Move m = pv_array[i];
             if (coordinate)
                 print_move_coordinate(m);
