@@ -1,16 +1,24 @@
 // The zarn16 settings reader on arbitrary files. Beside not failing, every setting must end
 // as a plain reading of the file says: the value of the key's last setting, read as atoi
-// reads it and held within 32 bits, and its default when the file does not name it.
+// reads it, held within 32 bits and then within the key's range, and its default when the
+// file does not name it. Then the evaluation and a short search run with those settings on
+// a position the input picks: scores stay within the evaluation's bound, the search returns
+// a move of the position and leaves the game as it was.
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
+#include "core/tt.h"
+#include "notation/display.h"
 #include "tests/fuzz/harness.h"
+#include "zarn16/search/eval.h"
+#include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
 
 using namespace zarn;
@@ -46,6 +54,19 @@ int32_t atoi_within_32_bits(const std::string& value) {
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
 }
+
+int32_t within_range(int index, int32_t v) {
+    const SettingRange& r = setting_ranges[index];
+    return v < r.min ? r.min : v > r.max ? r.max : v;
+}
+
+// Boards for the search: a quiet opening, a crowded middle game, pawns and rooks, an ending.
+const char* const boards[] = {
+    INITIAL_FEN,
+    "r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -",
+    "k7/8/pppppppp/8/8/PPPPPPPP/8/RRRRRRRK w - -",
+    "8/5k2/3p4/2pP4/2P5/4K3/8/8 b - -",
+};
 
 int32_t* setting_by_name(const char* name) {
     static int32_t* const all[SETTING_COUNT] = {
@@ -138,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!next_token(text, pos, name)) continue;
         next_token(text, pos, value);
         for (int i = 0; i < SETTING_COUNT; i++)
-            if (name == setting_names[i]) expected[i] = atoi_within_32_bits(value);
+            if (name == setting_names[i]) expected[i] = within_range(i, atoi_within_32_bits(value));
     }
 
     // The file, read by the program from its working directory.
@@ -158,5 +179,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail(std::string(setting_names[i]) + " is " + std::to_string(got) + ", expected " +
                  std::to_string(expected[i]));
     }
+
+    // A short search with these settings, at a ply of the game the input picks (each phase
+    // and both move-number draw rules can apply).
+    const size_t pick = size > 0 ? data[size - 1] : 0;
+    set_up_position(boards[pick % 4]);
+    ply += static_cast<int>(pick / 4 % 64) * 2 * 10;
+    board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+    reset_stacks();
+    const zarn_fuzz::Position before = zarn_fuzz::Position::current();
+    init_piece_square();
+    refresh_position_key();
+    if (std::abs(evaluate()) > EVAL_LIMIT) fail("evaluation beyond its bound");
+    tt_clear();
+    std::memset(history, 0, sizeof history);
+    extension = 0;
+    resigncounter = 0;
+    moveswithoutcapture = fiftymoverule = 0;
+    maxdepth = 2;
+    max_time = 0;  // one iteration, then the ending of a search whose time ran out
+    const Move m = root_search(maxdepth);
+    if (!(zarn_fuzz::Position::current() == before) || move_sp != 0 || undo_sp != 0)
+        fail("the search changed the game");
+    if (m == NO_MOVE ? search_end == SearchEnd::MOVE : !is_move_of_position(m))
+        fail("the search chose no move of the position");
+    if (std::abs(lastscore) > EVAL_LIMIT) fail("search score beyond the evaluation's bound");
     return 0;
 }

@@ -573,3 +573,82 @@ TEST_F(Zarn16Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings read at and beyond the ends of their ranges: every evaluation stays within
+// EVAL_LIMIT and the search runs with them (the sanitizer build checks each sum for
+// overflow). Crowded boards, where pawns and rooks carry the most terms, are evaluated; the
+// search runs where few captures keep its tree small.
+TEST_F(Zarn16Search, SearchAtTheEndsOfTheSettingsRanges) {
+    struct Board {
+        const char* fen;
+        bool search;
+    } boards[] = {
+        {"k7/pppppppp/pppppppp/pppppppp/PPPPPPPP/PPPPPPPP/PPPPPPPP/K7 w - -", false},
+        {"rrrrrrrk/rrrrrrrr/8/8/8/8/RRRRRRRR/KRRRRRRR w - -", false},
+        {"7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -", false},
+        {"k7/8/pppppppp/8/8/PPPPPPPP/8/RRRRRRRK w - -", false},
+        {"r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -", false},
+        {INITIAL_FEN, true},
+        {"r3k2r/ppp2ppp/2n5/8/8/5N2/PPP2PPP/R3K2R w KQkq -", true},
+    };
+    // Texts for the white material, the black material and the weights.
+    struct Ends {
+        const char *white, *black, *weight;
+    } ends[] = {
+        {"2147483647", "-2147483648", "-2147483648"},
+        {"-2147483648", "2147483647", "2147483647"},
+        {"300000000", "300000000", "300000000"},
+        {"-5000", "-5000", "-1000"},
+        {"5000", "-5000", "1000"},
+    };
+    settings.resign_on = 0;
+    for (const Ends& e : ends) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < SETTING_COUNT; i++) {
+            const std::string key = setting_names[i];
+            if (key.rfind("white", 0) == 0) apply_setting(key.c_str(), e.white);
+            if (key.rfind("black", 0) == 0) apply_setting(key.c_str(), e.black);
+            if (key.rfind("penalty_", 0) == 0 || key.rfind("bonus_", 0) == 0)
+                apply_setting(key.c_str(), e.weight);
+        }
+        testing::internal::GetCapturedStdout();
+        for (const Board& b : boards)
+            for (int at_ply : {0, 20, 70, 90}) {  // each phase of the game
+                SCOPED_TRACE(std::string(e.white) + " " + b.fen + " " + std::to_string(at_ply));
+                position(b.fen, at_ply);
+                EXPECT_LE(std::abs(evaluate()), EVAL_LIMIT);
+                if (!b.search) continue;
+                clear_tables();
+                testing::internal::CaptureStdout();
+                const int v = search(3, -INFINITE_SCORE, INFINITE_SCORE);
+                max_time = 0;
+                Move chosen = root_search(2);
+                testing::internal::GetCapturedStdout();
+                EXPECT_LE(std::abs(v), EVAL_LIMIT);
+                EXPECT_TRUE(is_move_of_position(chosen));
+                EXPECT_LE(std::abs(lastscore), EVAL_LIMIT);
+            }
+    }
+}
+
+// A draw limit of 0 or less would have every node offer a draw; it is read as 1, so a search
+// without a capture to count offers once, at its end.
+TEST_F(Zarn16Search, DrawLimitBelowOneOffersOnce) {
+    for (const char* limit : {"0", "-2147483648"}) {
+        testing::internal::CaptureStdout();
+        apply_setting("drawlimitthreshold", limit);
+        testing::internal::GetCapturedStdout();
+        moveswithoutcapture = 0;
+        position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -");
+        const std::string out = searched(maxdepth);
+        size_t offers = 0;
+        for (size_t at = out.find("offer draw\n"); at != std::string::npos;
+             at = out.find("offer draw\n", at + 1))
+            offers++;
+        EXPECT_EQ(offers, 1u) << limit;
+    }
+}
+
+}  // namespace

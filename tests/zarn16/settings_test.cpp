@@ -261,7 +261,7 @@ TEST_F(Zarn16Settings, EveryKeySetsItsOwnSettingAndNoOther) {
         SCOPED_TRACE(known[i].key);
         ASSERT_STREQ(setting_names[i], known[i].key);
         reset_settings();
-        const int32_t value = 7000 + i;  // no default is near
+        const int32_t value = 700 + i;  // no default is near, and every range holds it
         std::ostringstream file;
         file << '*' << setting_names[i] << ' ' << value;
         EXPECT_EQ(load(file.str()), FOUND);
@@ -310,6 +310,66 @@ TEST_F(Zarn16Settings, ShippedFileNamesEveryKeyOnceWithItsDefault) {
     for (const Known& k : known) *k.setting = -7;
     EXPECT_EQ(load(shipped), FOUND);
     expect_values(defaults_with({}));
+}
+
+// The range of every key: material values within 5000 either way, the pawn and rook weights
+// within 1000, the draw limit from 1; switches, thresholds and move counts take any value.
+TEST_F(Zarn16Settings, EveryKeyHasItsRange) {
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        const std::string key = known[i].key;
+        SCOPED_TRACE(key);
+        const bool material = key.rfind("white", 0) == 0 || key.rfind("black", 0) == 0;
+        const bool weight = key.rfind("penalty_", 0) == 0 || key.rfind("bonus_", 0) == 0;
+        SettingRange expected = {INT32_MIN, INT32_MAX};
+        if (material) expected = {-5000, 5000};
+        if (weight) expected = {-1000, 1000};
+        if (key == "drawlimitthreshold") expected = {1, INT32_MAX};
+        EXPECT_EQ(setting_ranges[i].min, expected.min);
+        EXPECT_EQ(setting_ranges[i].max, expected.max);
+        EXPECT_EQ(setting_index(known[i].key), i);
+        EXPECT_EQ(&setting_value(i), known[i].setting);
+        // Every default lies in its range.
+        EXPECT_EQ(clamp_setting(i, known[i].default_value), known[i].default_value);
+    }
+    EXPECT_EQ(setting_index("resign"), -1);
+    EXPECT_EQ(setting_index(""), -1);
+}
+
+// A value outside its range is reported once, on a line of its own, and the nearest sound
+// value is used; the ends of a range themselves are taken silently.
+TEST_F(Zarn16Settings, ValuesOutOfRangeAreReportedAndHeldAtTheNearestEnd) {
+    const std::string greeting = "\nzarn.ini found. Loading values....   ";
+    const std::string done = "done. \n\n";
+    EXPECT_EQ(load("*whitepawn_opening 300000000\n*drawlimitthreshold 0\n"
+                   "*penalty_doubled_pawn -2147483648\n*blackqueen_end 5001abc\n"
+                   "*whiteking_end 2147483647\n"),
+              greeting + "\nzarn.ini: whitepawn_opening 300000000 out of range, using 5000\n" +
+                  "zarn.ini: drawlimitthreshold 0 out of range, using 1\n" +
+                  "zarn.ini: penalty_doubled_pawn -2147483648 out of range, using -1000\n" +
+                  "zarn.ini: blackqueen_end 5001abc out of range, using 5000\n" +
+                  "zarn.ini: whiteking_end 2147483647 out of range, using 5000\n" + done);
+    expect_values(defaults_with({{"whitepawn_opening", 5000},
+                                 {"drawlimitthreshold", 1},
+                                 {"penalty_doubled_pawn", -1000},
+                                 {"blackqueen_end", 5000},
+                                 {"whiteking_end", 5000}}));
+    check({
+        {"*whitepawn_opening 5000\n*blackpawn_end -5000\n*bonus_open_file_rook 1000\n"
+         "*penalty_isolated_pawn -1000\n*drawlimitthreshold 1\n",
+         {{"whitepawn_opening", 5000},
+          {"blackpawn_end", -5000},
+          {"bonus_open_file_rook", 1000},
+          {"penalty_isolated_pawn", -1000},
+          {"drawlimitthreshold", 1}}},
+        {"*draw_on -2147483648\n*resignthreshold_end 2147483647\n*middle_game -5\n",
+         {{"draw_on", INT32_MIN}, {"resignthreshold_end", INT32_MAX}, {"middle_game", -5}}},
+    });
+    // Each reading reports what it finds.
+    reset_settings();
+    EXPECT_EQ(load("*drawlimitthreshold -3\n"),
+              greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" + done);
+    EXPECT_EQ(load(),
+              greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" + done);
 }
 
 }  // namespace

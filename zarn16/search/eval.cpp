@@ -2,8 +2,10 @@
 // files, pawn structure, square control and a small pseudo-random term from the position key.
 #include "zarn16/search/eval.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/attacks.h"
 #include "core/eval_terms.h"
@@ -275,7 +277,8 @@ Kinds black_material(Phase p) {
 // The positional part of each kind's entry on square s, from the mover's side: the tables
 // are read at t (s for White, its mirror for Black), df and d are the file and the file plus
 // rank distance to the enemy king, `free` says the enemy has no pawn on the file.
-Kinds positional(Phase phase, Square s, Square t, int df, int d, bool free, bool for_black) {
+constexpr Kinds positional(Phase phase, Square s, Square t, int df, int d, bool free,
+                           bool for_black) {
     switch (phase) {
         case OPENING: {
             int pawn = pawn_table[t] + pawn_rank_table[t] + pawn_centre_table[t];
@@ -317,6 +320,35 @@ Kinds positional(Phase phase, Square s, Square t, int df, int d, bool free, bool
     }
     return {};
 }
+
+// The largest positional part of any entry. The distances to the enemy king enter it as plain
+// terms, so their extremes (0 and 7 files, 0 and 14 squares) give the extremes of the entry.
+constexpr int positional_limit() {
+    int most = 0;
+    for (Phase phase : {OPENING, MIDDLE_GAME, LATE_MIDDLE_GAME, END_GAME})
+        for (Square s = 0; s < 64; s++)
+            for (int df : {0, 7})
+                for (int d : {0, 14})
+                    for (bool free : {false, true})
+                        for (bool black : {false, true})
+                            for (int v :
+                                 positional(phase, s, black ? s ^ 7 : s, df, d, free, black))
+                                most = std::max(most, v < 0 ? -v : v);
+    return most;
+}
+
+// Settings within their ranges keep every score inside the search's window, and so every sum
+// of the evaluation and the search within 32 bits. At most 64 men stand on the board. Each
+// adds its piece_square entry, at most a material value, the positional part and the castled
+// king's 100; a rook adds at most a weight and 20 for its files, a pawn at most 60 for its
+// file and two weights. Square control adds at most its largest weight per square, the noise
+// 8. No partial sum can exceed the sum of these bounds, and the search only negates such
+// scores, moves mate scores toward zero, and adds 1 or 33 at the root.
+constexpr int PER_MAN_LIMIT =
+    MATERIAL_LIMIT + positional_limit() + 100 + std::max(WEIGHT_LIMIT + 20, 60 + 2 * WEIGHT_LIMIT);
+constexpr int CONTROL_LIMIT =
+    64 * *std::max_element(std::begin(white_control), std::end(white_control));
+static_assert(64 * PER_MAN_LIMIT + CONTROL_LIMIT + 8 <= EVAL_LIMIT);
 
 }  // namespace
 

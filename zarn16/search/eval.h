@@ -8,6 +8,9 @@ namespace zarn {
 
 extern int32_t piece_square[12][64];
 
+// No evaluation exceeds this size while the settings lie within their ranges.
+inline constexpr int EVAL_LIMIT = 500000;
+
 // Runs compute_attacks on the position on the board, then fills piece_square for it from
 // the current settings and the game phase that `ply` gives.
 void init_piece_square();

@@ -36,6 +36,10 @@ void print_move_by_setting(Move m) {
         print_move_coordinate(m);
 }
 
+// Scores stay inside the open window: an evaluation, its negation, a mate score, or at the
+// root one of them plus 1 or 33.
+static_assert(EVAL_LIMIT + 33 < INFINITE_SCORE && MATE_SCORE < EVAL_LIMIT);
+
 namespace {
 
 // Every node counts itself. Under UCI the search also looks at the client's input and at the

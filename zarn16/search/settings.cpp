@@ -8,35 +8,53 @@
 
 namespace zarn {
 
-// The keys in the order of the key table, each the name of the field it sets.
+// The keys in the order of the key table, each the name of the field it sets, with the
+// range of its sound values (below).
 // clang-format off
-#define ZARN_MATERIAL(X, piece)                                                 \
-    X(white##piece##_opening) X(white##piece##_middle) X(white##piece##_end)    \
-    X(black##piece##_opening) X(black##piece##_middle) X(black##piece##_end)
-#define ZARN_KEYS(X)                                                            \
-    X(san_on) X(show_nodes_per_sec) X(tournament_book_on)                       \
-    X(penalty_doubled_pawn) X(penalty_isolated_pawn)                            \
-    X(penalty_backwards_pawn) X(bonus_passed_pawn)                              \
-    X(bonus_semi_open_file_rook) X(bonus_open_file_rook)                        \
-    X(bonus_seventh_rank_rook) X(aggressive_on)                                 \
-    X(drawforcethreshold) X(draw_on) X(drawmovelimit_on)                        \
-    X(drawlimitthreshold) X(middle_game) X(middle_endgame)                      \
-    X(end_game) X(resign_on) X(fiftymove_on)                                    \
-    X(resignthreshold_openmid) X(resignthreshold_end)                           \
-    ZARN_MATERIAL(X, knight) ZARN_MATERIAL(X, bishop)                           \
-    ZARN_MATERIAL(X, rook) ZARN_MATERIAL(X, queen)                              \
+#define ZARN_MATERIAL(X, piece)                                                                \
+    X(white##piece##_opening, MATERIAL) X(white##piece##_middle, MATERIAL)                     \
+    X(white##piece##_end, MATERIAL)                                                            \
+    X(black##piece##_opening, MATERIAL) X(black##piece##_middle, MATERIAL)                     \
+    X(black##piece##_end, MATERIAL)
+#define ZARN_KEYS(X)                                                                           \
+    X(san_on, ANY) X(show_nodes_per_sec, ANY) X(tournament_book_on, ANY)                       \
+    X(penalty_doubled_pawn, WEIGHT) X(penalty_isolated_pawn, WEIGHT)                           \
+    X(penalty_backwards_pawn, WEIGHT) X(bonus_passed_pawn, WEIGHT)                             \
+    X(bonus_semi_open_file_rook, WEIGHT) X(bonus_open_file_rook, WEIGHT)                       \
+    X(bonus_seventh_rank_rook, WEIGHT) X(aggressive_on, ANY)                                   \
+    X(drawforcethreshold, ANY) X(draw_on, ANY) X(drawmovelimit_on, ANY)                        \
+    X(drawlimitthreshold, COUNT) X(middle_game, ANY) X(middle_endgame, ANY)                    \
+    X(end_game, ANY) X(resign_on, ANY) X(fiftymove_on, ANY)                                    \
+    X(resignthreshold_openmid, ANY) X(resignthreshold_end, ANY)                                \
+    ZARN_MATERIAL(X, knight) ZARN_MATERIAL(X, bishop)                                          \
+    ZARN_MATERIAL(X, rook) ZARN_MATERIAL(X, queen)                                             \
     ZARN_MATERIAL(X, king) ZARN_MATERIAL(X, pawn)
 // clang-format on
 
 Settings settings;
 
-#define ZARN_NAME(name) #name,
+#define ZARN_NAME(name, range) #name,
 const char setting_names[100][150] = {ZARN_KEYS(ZARN_NAME)};
 #undef ZARN_NAME
 
+// The ranges. Switches, move counts and score thresholds are only compared, so every 32-bit
+// value is sound for them. A draw limit of 0 or less would offer a draw at every node.
+// Material values and weights are summed by the evaluation, and their limits keep every
+// score inside the search's window (the bound is worked out and checked in eval.cpp).
+namespace {
+constexpr SettingRange ANY = {INT32_MIN, INT32_MAX};
+constexpr SettingRange COUNT = {1, INT32_MAX};
+constexpr SettingRange WEIGHT = {-WEIGHT_LIMIT, WEIGHT_LIMIT};
+constexpr SettingRange MATERIAL = {-MATERIAL_LIMIT, MATERIAL_LIMIT};
+}  // namespace
+
+#define ZARN_RANGE(name, range) range,
+const SettingRange setting_ranges[SETTING_COUNT] = {ZARN_KEYS(ZARN_RANGE)};
+#undef ZARN_RANGE
+
 namespace {
 
-#define ZARN_FIELD(name) &Settings::name,
+#define ZARN_FIELD(name, range) &Settings::name,
 constexpr int32_t Settings::*fields[] = {ZARN_KEYS(ZARN_FIELD)};
 #undef ZARN_FIELD
 static_assert(sizeof fields / sizeof fields[0] == SETTING_COUNT);
@@ -84,15 +102,40 @@ int32_t to_integer(const char* text) {
     return static_cast<int32_t>(v);
 }
 
+// While the file is read, the first report starts a line of its own after the greeting.
+bool report_on_new_line = false;
+
 }  // namespace
 
 int32_t setting_value(int index) { return settings.*fields[index]; }
 
 void reset_settings() { settings = Settings{}; }
 
-void apply_setting(const char* name, const char* value) {
+int setting_index(const char* name) {
     for (int i = 0; i < SETTING_COUNT; i++)
-        if (std::strcmp(setting_names[i], name) == 0) settings.*fields[i] = to_integer(value);
+        if (std::strcmp(setting_names[i], name) == 0) return i;
+    return -1;
+}
+
+int32_t& setting_value(int index) { return settings.*fields[index]; }
+
+int32_t clamp_setting(int index, int64_t value) {
+    const SettingRange& r = setting_ranges[index];
+    return static_cast<int32_t>(value < r.min ? r.min : value > r.max ? r.max : value);
+}
+
+void apply_setting(const char* name, const char* value) {
+    const int i = setting_index(name);
+    if (i < 0) return;
+    const int32_t read = to_integer(value);
+    const int32_t used = clamp_setting(i, read);
+    if (used != read) {
+        if (report_on_new_line) std::printf("\n");
+        report_on_new_line = false;
+        std::printf("%s: %s %s out of range, using %d\n", SETTINGS_FILE, name, value,
+                    static_cast<int>(used));
+    }
+    setting_value(i) = used;
 }
 
 void load_settings() {
@@ -102,6 +145,7 @@ void load_settings() {
         return;
     }
     std::printf("\n%s found. Loading values....   ", SETTINGS_FILE);
+    report_on_new_line = true;
     char name[TOKEN_SIZE], value[TOKEN_SIZE];
     int c;
     while ((c = std::fgetc(file)) != EOF) {
@@ -111,6 +155,7 @@ void load_settings() {
         read_token(file, value);
         apply_setting(name, value);
     }
+    report_on_new_line = false;
     std::printf("done. \n\n");
     std::fclose(file);
 }

@@ -57,10 +57,28 @@ extern Settings settings;
 // 100 name slots of 150 characters; slots 0 to 57 hold the keys in the order above.
 extern const char setting_names[100][150];
 
+// The sound values of a setting, per key in the order of the key table. Material values
+// and weights are limited so that no evaluation sum overflows and every score stays inside
+// the search's window; a draw limit must be at least 1; any 32-bit value suits the rest.
+struct SettingRange {
+    int32_t min, max;
+};
+inline constexpr int32_t MATERIAL_LIMIT = 5000;  // material values lie within +-5000
+inline constexpr int32_t WEIGHT_LIMIT = 1000;    // pawn and rook weights within +-1000
+extern const SettingRange setting_ranges[SETTING_COUNT];
+
+// The index of the key `name` in the key table, or -1 when it is no key.
+int setting_index(const char* name);
+// The setting of a key, by its index.
+int32_t& setting_value(int index);
+// The value nearest to `value` that the setting's range allows.
+int32_t clamp_setting(int index, int64_t value);
+
 // Reads "zarn.ini" if there is one, with its messages; keys the file does not name keep
 // their current values.
 void load_settings();
-// Stores the integer value of `value` in the setting whose key equals `name` exactly.
+// Stores the integer value of `value` in the setting whose key equals `name` exactly. A value
+// outside the setting's range is reported and replaced by the nearest sound one.
 void apply_setting(const char* name, const char* value);
 // The value of the setting in slot `index` (0 to 57) of the key table.
 int32_t setting_value(int index);
