@@ -1,6 +1,10 @@
 // Byte-wise line reading.
 #include "notation/readline.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -40,6 +44,21 @@ int readline(char* buffer, int size, FILE* stream, bool* cut) {
         pending_cr = c == '\r';
         if (!pending_cr) keep(static_cast<char>(c));
     }
+}
+
+FILE* open_regular_file(const char* path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "r");
+    if (file == nullptr) close(fd);
+    return file;
 }
 
 }  // namespace zarn

@@ -1,4 +1,5 @@
-// The line reader shared by the command loop and the book loaders.
+// The line reader shared by the command loop and the book loaders, and the opening of the
+// files the programs read.
 #pragma once
 #include <cstdio>
 
@@ -10,5 +11,9 @@ namespace zarn {
 // that keep coming count as the end of input. *cut, when given, tells whether the line was
 // longer than the buffer.
 int readline(char* buffer, int size, FILE* stream, bool* cut = nullptr);
+
+// Opens a regular file for reading, or gives nullptr: a FIFO, a device or a folder would
+// never end or block the program, so the callers treat it as a missing file.
+FILE* open_regular_file(const char* path);
 
 }  // namespace zarn

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -20,6 +21,7 @@
 #include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
 #include "zarn16/frontend/book.h"
+#include "zarn16/frontend/commands.h"
 #include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
 
@@ -273,6 +275,33 @@ TEST_F(Zarn16Bk, ReadsFromTheCurrentBoardAndKeepsTheGame) {
     EXPECT_EQ(undo_sp, undo_before);
     cmd_undo("undo");
     EXPECT_EQ(ply, 0);
+}
+
+// A book missing after start-up is reported and the game goes on with an empty book: `bk`,
+// `white` and `new` alike. FIFOs and devices count as missing: they would never end.
+TEST_F(Zarn16Bk, MissingBookLaterLeavesTheGameGoingOn) {
+    const std::string missing =
+        "\nzarn detects opening book not present: tournament.bk\n\nplaying without opening book\n";
+    cmd_default("e4");
+    fs::remove("tournament.bk");
+    EXPECT_EQ(bk("bk"), "zarn using 'tournament' book.\n\n" + missing +
+                            "\t0 moves in book\n\nzarn out of book\n");
+    EXPECT_EQ(ply, 1);
+    ASSERT_EQ(mkfifo("tournament.bk", 0600), 0);
+    EXPECT_EQ(output_of([] { cmd_white("white"); }),
+              "\nzarn playing white\nzarn using 'tournament' book.\n\n" + missing);
+    EXPECT_EQ(booksize, 0);
+    fs::remove("big.bk");
+    fs::create_symlink("/dev/zero", "big.bk");
+    const std::string out = output_of([] { cmd_new("new"); });
+    EXPECT_NE(out.find("\nzarn detects opening book not present: big.bk\n\n"
+                       "playing without opening book\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(booksize, 0);
+    EXPECT_EQ(computer[1], 1);
+    computer[0] = computer[1] = 0;
 }
 
 }  // namespace

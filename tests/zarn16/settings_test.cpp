@@ -1,6 +1,7 @@
 // The settings reader of zarn16: its messages, how it reads the tokens after each asterisk,
 // the key table, and the shipped default file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -370,6 +371,21 @@ TEST_F(Zarn16Settings, ValuesOutOfRangeAreReportedAndHeldAtTheNearestEnd) {
               greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" + done);
     EXPECT_EQ(load(),
               greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" + done);
+}
+
+// A FIFO or a device as "zarn.ini" would never end or block reading: it counts as missing.
+TEST_F(Zarn16Settings, SettingsFileThatIsNotRegularIsMissing) {
+    ASSERT_EQ(mkfifo((dir / SETTINGS_FILE).c_str(), 0600), 0);
+    EXPECT_EQ(load(), NOT_FOUND);
+    fs::remove(dir / SETTINGS_FILE);
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        fs::create_symlink(device, dir / SETTINGS_FILE);
+        EXPECT_EQ(load(), NOT_FOUND);
+        fs::remove(dir / SETTINGS_FILE);
+    }
+    fs::create_directory(dir / SETTINGS_FILE);
+    EXPECT_EQ(load(), NOT_FOUND);
+    expect_values(defaults_with({}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // use st 0, so that every search ends after its first iteration, and check the shape of
 // what is written, because the evaluation mixes in a clock-seeded term.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"startup_with_ini", Books::both, some_setting, 0},
         Case{"no_book", Books::none, nullptr, 1},
         Case{"no_book_enter", Books::none, some_setting, 1},
-        Case{"white_without_tournament", Books::big_only, nullptr, 1},
+        Case{"white_without_tournament", Books::big_only, nullptr, 0},
         Case{"depth", Books::both, nullptr, 0}, Case{"clock", Books::both, nullptr, 0},
         Case{"clock_aggressive", Books::both, aggressive, 0},
         Case{"game_control", Books::both, nullptr, 0}, Case{"ls", Books::both, nullptr, 0},
@@ -129,6 +130,32 @@ bool ends_with(const std::string& text, const std::string& end) {
 const std::regex searched_move(
     R"(\n(zarn out of book\n)?\n1 ([+-]\d+\.\d\d) \d+ \d+ \nzarn \d+\.000 Nodes/sec\n)"
     R"(([a-h][1-8][a-h][1-8](=[QRBN])?)\n(\d+)\. \.\.\. (\S+)\n\nevaluation = (-?\d+) \n)");
+
+// Start-up with a FIFO for "big.bk" does not wait for a writer: the book is missing, and the
+// program ends. A device for the settings file and for "tournament.bk" is missing too.
+TEST(Zarn16Play, FilesThatAreNotRegularAreMissing) {
+    {
+        WorkDir dir(Books::none, nullptr);
+        ASSERT_EQ(mkfifo((dir.path() + "/big.bk").c_str(), 0600), 0);
+        auto result = zarn_test::run_program(zarn16, "\n", dir.path(), 60);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(ends_with(result.output,
+                              "\nzarn detects opening book not present: big.bk\n\n"
+                              "cannot continue, press ENTER to exit"))
+            << result.output;
+    }
+    WorkDir dir(Books::big_only, nullptr);
+    fs::create_symlink("/dev/urandom", dir.path() + "/zarn.ini");
+    fs::create_symlink("/dev/zero", dir.path() + "/tournament.bk");
+    auto result = zarn_test::run_program(zarn16, "white\n", dir.path(), 60);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("\nNo zarn.ini file found - setting internal default values."),
+              std::string::npos);
+    EXPECT_TRUE(ends_with(result.output,
+                          "\nzarn detects opening book not present: tournament.bk\n\n"
+                          "playing without opening book\nzarn> "))
+        << result.output;
+}
 
 TEST(Zarn16Play, SearchedMovesAreAnnouncedWithTheirEvaluation) {
     // None of Black's first two replies can check White, so the three moves stay legal.

@@ -1,6 +1,8 @@
 // Opening books of zarn17: loading, merging, listing, the weighted choice, and the lines of
 // the shipped books.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -105,6 +107,19 @@ TEST_F(Zarn17Book, MissingFile) {
         output_of([] { read_book_file("/nonexistent/zarn.bk"); }),
         "\nopening books not present: /nonexistent/zarn.bk\n\nplaying without opening book\n");
     EXPECT_EQ(booksize, 0);
+}
+
+// A FIFO, a device or a folder would never end or block reading: each is a missing book.
+TEST_F(Zarn17Book, FilesThatAreNotRegularAreMissing) {
+    const std::string fifo = testing::TempDir() + "zarn17_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path :
+         {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), testing::TempDir()}) {
+        EXPECT_EQ(output_of([&] { read_book_file(path.c_str()); }),
+                  "\nopening books not present: " + path + "\n\nplaying without opening book\n");
+        EXPECT_EQ(booksize, 0);
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST_F(Zarn17Book, OutOfBookNoticeOncePerRun) {

@@ -8,21 +8,18 @@
 #include "console/computer_move.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "notation/readline.h"
 #include "zarn16/search/settings.h"
 #include "zarn16/search/search.h"
 
 namespace zarn {
 
-void read_book_file(const char* name) {
+bool read_book_file(const char* name) {
     booksize = 0;
-    FILE* file = std::fopen(name, "r");
+    FILE* file = open_regular_file(name);
     if (file == nullptr) {
         std::printf("\nzarn detects opening book not present: %s\n\n", name);
-        std::printf("cannot continue, press ENTER to exit");
-        int c;
-        do c = std::getchar();
-        while (c != '\n' && c != EOF);
-        std::exit(1);
+        return false;
     }
     if (xboard_mode == 1) std::printf("\nLoading book...\n");
     add_book_lines(file);
@@ -32,12 +29,26 @@ void read_book_file(const char* name) {
         std::printf("%ld moves in book\n", static_cast<long>(booksize));
     }
     merge_book_entries();
+    return true;
+}
+
+void read_first_book() {
+    if (read_book_file(BIG_BOOK)) return;
+    std::printf("cannot continue, press ENTER to exit");
+    int c;
+    do c = std::getchar();
+    while (c != '\n' && c != EOF);
+    std::exit(1);
+}
+
+void read_book_or_go_on(const char* name) {
+    if (!read_book_file(name)) std::printf("playing without opening book\n");
 }
 
 void read_chosen_book() {
     const bool tournament = settings.tournament_book_on == 1;
     std::printf("zarn using '%s' book.\n\n", tournament ? "tournament" : "big");
-    read_book_file(tournament ? TOURNAMENT_BOOK : BIG_BOOK);
+    read_book_or_go_on(tournament ? TOURNAMENT_BOOK : BIG_BOOK);
 }
 
 Move choose_book_move() { return choose_from_book(print_move_by_setting); }

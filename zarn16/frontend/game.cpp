@@ -98,7 +98,7 @@ void start_up() {
     init_zobrist();
     set_up_position(INITIAL_FEN);
     load_settings();
-    read_book_file(BIG_BOOK);
+    read_first_book();
     computer[0] = 0;
     computer[1] = 1;
     rnd_seed = static_cast<int32_t>(std::time(nullptr));
@@ -107,7 +107,7 @@ void start_up() {
 void cmd_new(const char*) {
     set_up_position(INITIAL_FEN);
     load_settings();
-    read_book_file(BIG_BOOK);
+    read_book_or_go_on(BIG_BOOK);
     computer[0] = 0;
     computer[1] = 1;
     resigncounter = 0;  // a new game does not inherit the last one's low scores

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "notation/readline.h"
+
 namespace zarn {
 
 // The keys in the order of the key table, each the name of the field it sets, with the
@@ -139,7 +141,7 @@ void apply_setting(const char* name, const char* value) {
 }
 
 void load_settings() {
-    FILE* file = std::fopen(SETTINGS_FILE, "r");
+    FILE* file = open_regular_file(SETTINGS_FILE);
     if (file == nullptr) {
         std::printf("\nNo %s file found - setting internal default values.", SETTINGS_FILE);
         return;

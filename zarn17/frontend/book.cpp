@@ -5,12 +5,13 @@
 
 #include "console/computer_move.h"
 #include "notation/moves.h"
+#include "notation/readline.h"
 
 namespace zarn {
 
 void read_book_file(const char* path) {
     booksize = 0;
-    FILE* file = std::fopen(path, "r");
+    FILE* file = open_regular_file(path);
     if (file == nullptr) {
         std::printf("\nopening books not present: %s\n\nplaying without opening book\n", path);
         return;
