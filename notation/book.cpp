@@ -1,6 +1,7 @@
 // Book table: replaying, merging and lookup.
 #include "notation/book.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,7 +41,32 @@ void merge_book_entries() {
     booksize = write;
 }
 
-void add_book_lines(FILE* file) {
+namespace {
+
+// Where each (key, move) pair of the table stands while a file is read: open addressing over
+// at least twice as many slots as the table has entries; 0 is a free slot, otherwise the
+// slot holds the entry's index + 1.
+constexpr uint32_t BOOK_SLOTS = std::bit_ceil(2u * BOOK_ENTRIES);
+uint32_t book_slots[BOOK_SLOTS];
+
+uint32_t first_slot(BookKey key, BookMove move) {
+    uint64_t h = (static_cast<uint64_t>(key) ^ (static_cast<uint64_t>(move) << 47)) *
+                 UINT64_C(0x9E3779B97F4A7C15);
+    return static_cast<uint32_t>(h >> 40) & (BOOK_SLOTS - 1);
+}
+
+}  // namespace
+
+// Replaying a file once yields what recording every move and merging whenever the table is
+// full would give: the merged table, and the count the table would hold before its final
+// merge. Each move is looked up in the slots instead, so a full table costs no more than an
+// empty one: `held` counts the entries the table would hold, and where it would fill up and
+// merge, it drops to the number of distinct pairs. Once they fill the table, nothing more is
+// recorded.
+int64_t add_book_lines(FILE* file) {
+    booksize = 0;
+    int64_t held = 0;
+    bool full = false;
     char line[BOOK_LINE_SIZE];
     bool cut;
     while (readline(line, sizeof line, file, &cut) >= 0) {
@@ -57,9 +83,24 @@ void add_book_lines(FILE* file) {
             int used = 0;
             Move m = parse_move(p, &used);
             if (m == NO_MOVE) break;
-            if (booksize < BOOK_ENTRIES) {
-                book_table[booksize++] = {book_key(), static_cast<BookMove>(m), 1};
-                if (booksize == BOOK_ENTRIES) merge_book_entries();
+            if (!full) {
+                const BookKey key = book_key();
+                const BookMove move = static_cast<BookMove>(m);
+                uint32_t s = first_slot(key, move);
+                while (book_slots[s] != 0 && (book_table[book_slots[s] - 1].key != key ||
+                                              book_table[book_slots[s] - 1].move != move))
+                    s = (s + 1) & (BOOK_SLOTS - 1);
+                if (book_slots[s] != 0) {
+                    book_entry& e = book_table[book_slots[s] - 1];
+                    e.count = static_cast<BookCount>(e.count + 1);
+                } else {
+                    book_table[booksize] = {key, move, 1};
+                    book_slots[s] = static_cast<uint32_t>(++booksize);
+                }
+                if (++held == BOOK_ENTRIES) {
+                    held = booksize;
+                    full = booksize == BOOK_ENTRIES;
+                }
             }
             make_move(m);
             played++;
@@ -67,6 +108,13 @@ void add_book_lines(FILE* file) {
         }
         while (played-- > 0) take_back_move();
     }
+    // Free the slots for the next file: each entry's probe ends at its own slot.
+    for (int64_t i = 0; i < booksize; i++) {
+        uint32_t s = first_slot(book_table[i].key, book_table[i].move);
+        while (book_slots[s] != i + 1) s = (s + 1) & (BOOK_SLOTS - 1);
+        book_slots[s] = 0;
+    }
+    return held;
 }
 
 int64_t find_book_entries(BookKey key) {

@@ -25,9 +25,12 @@ extern int outbookcounter;  // one of the two values above
 int cmp_bk(const void* a, const void* b);
 // Sorts the first booksize entries and merges equal (key, move) pairs, adding their counts.
 void merge_book_entries();
-// Replays every line of the file from the current position into the table, one entry per
-// move, and leaves the position as it was. Does not merge at the end.
-void add_book_lines(FILE* file);
+// Empties the table and replays every line of the file from the current position into it,
+// one entry per move, and leaves the position as it was. The table then holds the distinct
+// (key, move) pairs with their counts, unsorted: merge_book_entries sorts it. Returns the
+// count of entries that a table merged only whenever it filled up would hold before its
+// final merge.
+int64_t add_book_lines(FILE* file);
 // The key of the current position, as the book records it.
 BookKey book_key();
 // Index of the last of the entries with this key, or -1 when there is none.

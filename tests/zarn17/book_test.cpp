@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/makemove.h"
+#include "core/movegen.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
@@ -203,6 +207,119 @@ TEST_F(Zarn17Book, CastlingIsOfferedOnlyWhereItIsLegal) {
     Move m = 1;
     EXPECT_EQ(output_of([&] { m = choose_book_move(); }), "\n");
     EXPECT_EQ(m, NO_MOVE);
+}
+
+}  // namespace
+
+namespace {
+
+// The table as it was built before: every move recorded, the table sorted and merged each
+// time it filled up and once at the end. Slow once the table is nearly full of distinct
+// pairs, but plain. Returns the count before the final merge.
+int64_t slow_reference_load(const std::string& text, std::vector<book_entry>& table) {
+    table.clear();
+    auto merge = [&] {
+        std::qsort(table.data(), table.size(), sizeof(book_entry), cmp_bk);
+        size_t write = 0;
+        for (size_t read = 0; read < table.size(); write++) {
+            table[write] = table[read++];
+            while (read < table.size() && table[read].key == table[write].key &&
+                   table[read].move == table[write].move)
+                table[write].count += table[read++].count;
+        }
+        table.resize(write);
+    };
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        int played = 0;
+        const char* p = line.c_str();
+        for (;;) {
+            int used = 0;
+            Move m = parse_move(p, &used);
+            if (m == NO_MOVE) break;
+            if (table.size() < static_cast<size_t>(BOOK_ENTRIES)) {
+                table.push_back({book_key(), m, 1});
+                if (table.size() == static_cast<size_t>(BOOK_ENTRIES)) merge();
+            }
+            make_move(m);
+            played++;
+            p += used;
+        }
+        while (played-- > 0) take_back_move();
+    }
+    const int64_t read = static_cast<int64_t>(table.size());
+    merge();
+    return read;
+}
+
+// Random legal games from the initial position, in coordinate form, one per line.
+std::vector<std::string> random_games(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::string> games;
+    for (int g = 0; g < count; g++) {
+        std::string line;
+        int played = 0;
+        for (int i = 0; i < 20; i++) {
+            // A random generated move, until one is legal.
+            compute_attacks();
+            const int mark = move_sp;
+            generate_moves(ALL_MOVES);
+            Move m = NO_MOVE;
+            for (int tries = 0; tries < 50 && m == NO_MOVE; tries++) {
+                const Move candidate = move_stack[mark + random() % (move_sp - mark)].move;
+                if (is_legal(candidate)) m = candidate;
+            }
+            move_sp = mark;
+            if (m == NO_MOVE) break;
+            const Square from = from_square(m), to = to_square(m);
+            const char coordinate[] = {
+                static_cast<char>('a' + file_of(from)), static_cast<char>('1' + rank_of(from)),
+                static_cast<char>('a' + file_of(to)), static_cast<char>('1' + rank_of(to)), '\0'};
+            line += coordinate;
+            const Piece mover = board[from];
+            if ((mover == W_PAWN && rank_of(to) == 7) || (mover == B_PAWN && rank_of(to) == 0))
+                line += "qrbn"[promotion_code(m)];
+            line += ' ';
+            make_move(m);
+            played++;
+        }
+        while (played-- > 0) take_back_move();
+        games.push_back(line);
+    }
+    return games;
+}
+
+// Books larger than the table: one whose distinct pairs fit after merging (the table fills
+// up once and goes on), and one whose distinct pairs fill it, after which every pair is
+// dropped, also one that the table holds. Loading gives the table and the count that
+// merging whenever the table fills would give.
+TEST_F(Zarn17Book, LargeBooksGiveTheTableOfMergingWhenFull) {
+    const std::vector<std::string> games = random_games(30000, 7);
+    std::string fits, overflows;
+    for (int i = 0; i < 16000; i++) fits += games[i] + "\n";
+    for (int i = 0; i < 12000; i++) fits += games[i] + "\n";  // each again
+    for (const std::string& g : games) overflows += g + "\n";
+    for (int i = 0; i < 3000; i++) overflows += games[i] + "\n";
+    for (const std::string& g : random_games(500, 8)) overflows += g + "\n";
+
+    for (const std::string* text : {&fits, &overflows}) {
+        int64_t moves = 0;
+        for (char c : *text) moves += c == ' ';
+        ASSERT_GT(moves, BOOK_ENTRIES);
+        std::vector<book_entry> expected;
+        const int64_t read = slow_reference_load(*text, expected);
+        const std::string count = std::to_string(read);
+        EXPECT_EQ(load(*text), std::string("\n").append(count).append(" moves in \n"));
+        ASSERT_EQ(booksize, static_cast<int64_t>(expected.size()));
+        EXPECT_EQ(booksize == BOOK_ENTRIES, text == &overflows);
+        for (int64_t i = 0; i < booksize; i++) {
+            const book_entry &got = book_table[i], &want = expected[i];
+            ASSERT_TRUE(got.key == want.key && got.move == want.move && got.count == want.count)
+                << "entry " << i;
+        }
+        EXPECT_EQ(ply, 0);
+        EXPECT_EQ(undo_sp, 0);
+    }
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ bool read_book_file(const char* name) {
         return false;
     }
     if (xboard_mode == 1) std::printf("\nLoading book...\n");
-    add_book_lines(file);
+    const int64_t read = add_book_lines(file);
     std::fclose(file);
     if (xboard_mode == 1) {
         std::printf("zarn loaded `opening book'\n");
-        std::printf("%ld moves in book\n", static_cast<long>(booksize));
+        std::printf("%ld moves in book\n", static_cast<long>(read));
     }
     merge_book_entries();
     return true;
