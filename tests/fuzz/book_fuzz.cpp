@@ -1,4 +1,6 @@
-// The book reader on arbitrary files, replayed from the initial position. Reading must leave
+// The book reader on arbitrary files, replayed from the initial position, and for inputs of
+// odd length from that position late in a long game, a few hundred plies or less before the
+// end of the stacks, where every line must stop in time. Reading must leave
 // the game as it was and build a table sorted by key and move without two equal pairs, whose
 // counts add up to the moves read; the entries of the initial position must be its legal
 // moves, and the book's choice one of them.
@@ -76,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xboard_mode = 1;  // zarn16 counts what it read only in xboard mode
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     set_up_position(INITIAL_FEN);
+    if (size % 2 == 1) {
+        ply = HASH_STACK_SIZE - 2 - 2 * (data[0] % 256);
+        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+        reset_stacks();
+    }
     const zarn_test::GameState before = zarn_test::snapshot();
     long read;
     {
