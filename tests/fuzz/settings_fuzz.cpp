@@ -17,6 +17,7 @@
 #include "core/tt.h"
 #include "notation/display.h"
 #include "tests/fuzz/harness.h"
+#include "tests/support/game_state.h"
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
@@ -187,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ply += static_cast<int>(pick / 4 % 64) * 2 * 10;
     board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
     reset_stacks();
-    const zarn_fuzz::Position before = zarn_fuzz::Position::current();
+    const zarn_test::GameState before = zarn_test::snapshot();
     init_piece_square();
     refresh_position_key();
     if (std::abs(evaluate()) > EVAL_LIMIT) fail("evaluation beyond its bound");
@@ -199,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     maxdepth = 2;
     max_time = 0;  // one iteration, then the ending of a search whose time ran out
     const Move m = root_search(maxdepth);
-    if (!(zarn_fuzz::Position::current() == before) || move_sp != 0 || undo_sp != 0)
+    if (!zarn_test::snapshot().same_position(before) || move_sp != 0 || undo_sp != 0)
         fail("the search changed the game");
     if (m == NO_MOVE ? search_end == SearchEnd::MOVE : !is_move_of_position(m))
         fail("the search chose no move of the position");

@@ -561,7 +561,7 @@ TEST_F(Zarn16Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
     ASSERT_EXIT(
         {
             alarm(30);
-            testing::internal::CaptureStdout();
+            zarn_test::discard_output();
             root_search(maxdepth);
             std::exit(0);
         },
@@ -605,27 +605,29 @@ TEST_F(Zarn16Search, SearchAtTheEndsOfTheSettingsRanges) {
     };
     settings.resign_on = 0;
     for (const Ends& e : ends) {
-        testing::internal::CaptureStdout();
-        for (int i = 0; i < SETTING_COUNT; i++) {
-            const std::string key = setting_names[i];
-            if (key.rfind("white", 0) == 0) apply_setting(key.c_str(), e.white);
-            if (key.rfind("black", 0) == 0) apply_setting(key.c_str(), e.black);
-            if (key.rfind("penalty_", 0) == 0 || key.rfind("bonus_", 0) == 0)
-                apply_setting(key.c_str(), e.weight);
-        }
-        testing::internal::GetCapturedStdout();
+        output_of([&] {
+            for (int i = 0; i < SETTING_COUNT; i++) {
+                const std::string key = setting_names[i];
+                if (key.rfind("white", 0) == 0) apply_setting(key.c_str(), e.white);
+                if (key.rfind("black", 0) == 0) apply_setting(key.c_str(), e.black);
+                if (key.rfind("penalty_", 0) == 0 || key.rfind("bonus_", 0) == 0)
+                    apply_setting(key.c_str(), e.weight);
+            }
+        });
         for (const Board& b : boards)
             for (int at_ply : {0, 20, 70, 90}) {  // each phase of the game
                 SCOPED_TRACE(std::string(e.white) + " " + b.fen + " " + std::to_string(at_ply));
                 position(b.fen, at_ply);
                 EXPECT_LE(std::abs(evaluate()), EVAL_LIMIT);
                 if (!b.search) continue;
-                clear_tables();
-                testing::internal::CaptureStdout();
-                const int v = search(3, -INFINITE_SCORE, INFINITE_SCORE);
-                max_time = 0;
-                Move chosen = root_search(2);
-                testing::internal::GetCapturedStdout();
+                clear_search_tables();
+                int v = 0;
+                Move chosen = NO_MOVE;
+                output_of([&] {
+                    v = search(3, -INFINITE_SCORE, INFINITE_SCORE);
+                    max_time = 0;
+                    chosen = root_search(2);
+                });
                 EXPECT_LE(std::abs(v), EVAL_LIMIT);
                 EXPECT_TRUE(is_move_of_position(chosen));
                 EXPECT_LE(std::abs(lastscore), EVAL_LIMIT);
@@ -637,9 +639,7 @@ TEST_F(Zarn16Search, SearchAtTheEndsOfTheSettingsRanges) {
 // without a capture to count offers once, at its end.
 TEST_F(Zarn16Search, DrawLimitBelowOneOffersOnce) {
     for (const char* limit : {"0", "-2147483648"}) {
-        testing::internal::CaptureStdout();
-        apply_setting("drawlimitthreshold", limit);
-        testing::internal::GetCapturedStdout();
+        output_of([&] { apply_setting("drawlimitthreshold", limit); });
         moveswithoutcapture = 0;
         position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -");
         const std::string out = searched(maxdepth);

@@ -440,7 +440,7 @@ TEST_F(Zarn17Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
     ASSERT_EXIT(
         {
             alarm(30);
-            testing::internal::CaptureStdout();
+            zarn_test::discard_output();
             root_search(2);
             std::exit(0);
         },
