@@ -43,16 +43,35 @@ void merge_book_entries() {
 
 namespace {
 
-// Where each (key, move) pair of the table stands while a file is read: open addressing over
-// at least twice as many slots as the table has entries; 0 is a free slot, otherwise the
-// slot holds the entry's index + 1.
-constexpr uint32_t BOOK_SLOTS = std::bit_ceil(2u * BOOK_ENTRIES);
-uint32_t book_slots[BOOK_SLOTS];
+// Where each (key, move) pair of the table stands while a file is read: open addressing, 0 a
+// free slot, otherwise the entry's index + 1. The slots in use grow with the table, so a
+// small book touches little memory, and stay at least twice as many as its pairs.
+constexpr uint32_t MAX_SLOTS = std::bit_ceil(2u * BOOK_ENTRIES);
+constexpr uint32_t FIRST_SLOTS = 4096;
+uint32_t book_slots[MAX_SLOTS];
+uint32_t slot_count = FIRST_SLOTS;  // a power of two; all slots are free between readings
 
 uint32_t first_slot(BookKey key, BookMove move) {
     uint64_t h = (static_cast<uint64_t>(key) ^ (static_cast<uint64_t>(move) << 47)) *
                  UINT64_C(0x9E3779B97F4A7C15);
-    return static_cast<uint32_t>(h >> 40) & (BOOK_SLOTS - 1);
+    return static_cast<uint32_t>(h >> 40) & (slot_count - 1);
+}
+
+// The slot that holds the pair, or the free slot where it belongs.
+uint32_t slot_of(BookKey key, BookMove move) {
+    uint32_t s = first_slot(key, move);
+    while (book_slots[s] != 0 &&
+           (book_table[book_slots[s] - 1].key != key || book_table[book_slots[s] - 1].move != move))
+        s = (s + 1) & (slot_count - 1);
+    return s;
+}
+
+// Twice the slots, every pair placed again.
+void grow_slots() {
+    slot_count *= 2;
+    std::memset(book_slots, 0, slot_count * sizeof book_slots[0]);
+    for (int64_t i = 0; i < booksize; i++)
+        book_slots[slot_of(book_table[i].key, book_table[i].move)] = static_cast<uint32_t>(i + 1);
 }
 
 }  // namespace
@@ -86,16 +105,14 @@ int64_t add_book_lines(FILE* file) {
             if (!full) {
                 const BookKey key = book_key();
                 const BookMove move = static_cast<BookMove>(m);
-                uint32_t s = first_slot(key, move);
-                while (book_slots[s] != 0 && (book_table[book_slots[s] - 1].key != key ||
-                                              book_table[book_slots[s] - 1].move != move))
-                    s = (s + 1) & (BOOK_SLOTS - 1);
+                const uint32_t s = slot_of(key, move);
                 if (book_slots[s] != 0) {
                     book_entry& e = book_table[book_slots[s] - 1];
                     e.count = static_cast<BookCount>(e.count + 1);
                 } else {
                     book_table[booksize] = {key, move, 1};
                     book_slots[s] = static_cast<uint32_t>(++booksize);
+                    if (2 * booksize > slot_count && slot_count < MAX_SLOTS) grow_slots();
                 }
                 if (++held == BOOK_ENTRIES) {
                     held = booksize;
@@ -108,12 +125,9 @@ int64_t add_book_lines(FILE* file) {
         }
         while (played-- > 0) take_back_move();
     }
-    // Free the slots for the next file: each entry's probe ends at its own slot.
-    for (int64_t i = 0; i < booksize; i++) {
-        uint32_t s = first_slot(book_table[i].key, book_table[i].move);
-        while (book_slots[s] != i + 1) s = (s + 1) & (BOOK_SLOTS - 1);
-        book_slots[s] = 0;
-    }
+    // Free the slots for the next file.
+    std::memset(book_slots, 0, slot_count * sizeof book_slots[0]);
+    slot_count = FIRST_SLOTS;
     return held;
 }
 
