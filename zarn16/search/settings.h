@@ -77,8 +77,10 @@ int32_t clamp_setting(int index, int64_t value);
 // Reads "zarn.ini" if there is one, with its messages; keys the file does not name keep
 // their current values.
 void load_settings();
-// Stores the integer value of `value` in the setting whose key equals `name` exactly. A value
-// outside the setting's range is reported and replaced by the nearest sound one.
+// The file reader's step: stores the integer value of `value` in the setting whose key
+// equals `name` exactly. A value outside the setting's range is replaced by the nearest
+// sound one and reported as the file's ("zarn.ini: NAME VALUE out of range, using N").
+// Other callers take clamp_setting and setting_value, and word their own report.
 void apply_setting(const char* name, const char* value);
 // The value of the setting in slot `index` (0 to 57) of the key table.
 int32_t setting_value(int index);
