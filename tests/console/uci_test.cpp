@@ -445,13 +445,17 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     EXPECT_TRUE(has("option name end_game type spin default 45 min -1000000 max 1000000"));
     EXPECT_TRUE(has("option name resign_on type check default false"));
     EXPECT_TRUE(has("option name draw_on type check default true"));
-    EXPECT_TRUE(has("option name whitequeen_end type spin default 1250 min -1000000 max 1000000"));
+    EXPECT_TRUE(has("option name whitequeen_end type spin default 1250 min -5000 max 5000"));
+    EXPECT_TRUE(has("option name penalty_isolated_pawn type spin default 10 min -1000 max 1000"));
+    EXPECT_TRUE(has("option name drawlimitthreshold type spin default 160 min 1 max 1000000"));
 
     d.send("setoption name END_GAME value 50");
     d.send("setoption name resign_on value true");
     for (const char* bad :
          {"setoption name end_game value 4x", "setoption name end_game value",
-          "setoption name end_game value 99999999999", "setoption name draw_on value 1"}) {
+          "setoption name end_game value 99999999999", "setoption name draw_on value 1",
+          "setoption name whitequeen_end value 5001",
+          "setoption name drawlimitthreshold value 0"}) {
         d.send(bad);
         auto answer = d.next_line(5000);
         EXPECT_TRUE(answer && answer->rfind("info string bad value", 0) == 0) << bad;

@@ -17,9 +17,11 @@ namespace zarn {
 
 namespace {
 
-// Values a setting may take from the client: wide enough for any sensible weight, narrow
-// enough that the evaluation's sums stay far inside 32 bits.
+// Values a setting may take from the client: its sound range (settings.h), and within a
+// million of zero where any 32-bit value would be sound.
 constexpr int32_t OPTION_MIN = -1000000, OPTION_MAX = 1000000;
+int32_t option_min(int index) { return std::max(setting_ranges[index].min, OPTION_MIN); }
+int32_t option_max(int index) { return std::min(setting_ranges[index].max, OPTION_MAX); }
 
 // Values set by `setoption`, which outlive the settings file that a new game reads again.
 bool option_set[SETTING_COUNT];
@@ -50,8 +52,8 @@ void uci_write_options() {
                      setting_value(i) == 1 ? "true" : "false");
         else
             uci_send("option name %s type spin default %d min %d max %d\n", setting_names[i],
-                     setting_value(i), std::min(OPTION_MIN, setting_value(i)),
-                     std::max(OPTION_MAX, setting_value(i)));
+                     setting_value(i), std::min(option_min(i), setting_value(i)),
+                     std::max(option_max(i), setting_value(i)));
     }
 }
 
@@ -68,7 +70,8 @@ OptionResult uci_set_option(const char* name, const char* value) {
         char* end;
         errno = 0;
         long long n = std::strtoll(value, &end, 10);
-        if (value[0] == '\0' || *end != '\0' || errno == ERANGE || n < OPTION_MIN || n > OPTION_MAX)
+        if (value[0] == '\0' || *end != '\0' || errno == ERANGE || n < option_min(index) ||
+            n > option_max(index))
             return OptionResult::BAD_VALUE;
         v = static_cast<int32_t>(n);
     }
