@@ -246,45 +246,23 @@ Move first_legal_move() {
     return found;
 }
 
-// Exactly one king of each colour and a side to move: the search needs both kings.
-bool plausible_fen(const char* fen) {
+// A FEN names the side to move: w or b (the set-up takes anything else for White).
+bool names_side(const char* fen) {
     char placement[100], side[8];
-    const char* p = next_word(fen, placement);
-    next_word(p, side);
-    int white_kings = 0, black_kings = 0;
-    for (const char* c = placement; *c; c++) {
-        white_kings += *c == 'K';
-        black_kings += *c == 'k';
-    }
-    return white_kings == 1 && black_kings == 1 &&
-           (std::strcmp(side, "w") == 0 || std::strcmp(side, "b") == 0);
+    next_word(next_word(fen, placement), side);
+    return std::strcmp(side, "w") == 0 || std::strcmp(side, "b") == 0;
 }
 
-// A FEN may grant castling rights without king and rook at home, or an en-passant capture
-// without the pawn that just stepped twice; the move generator trusts both. Such rights are
-// dropped, so that only legal moves come of them.
-void mend_rights() {
-    struct Right {
-        uint8_t flag;
-        Square king, rook;
-        Piece king_piece, rook_piece;
-    };
-    constexpr Right rights[] = {{1, E1, H1, W_KING, W_ROOK},
-                                {2, E1, A1, W_KING, W_ROOK},
-                                {4, E8, H8, B_KING, B_ROOK},
-                                {8, E8, A8, B_KING, B_ROOK}};
-    for (const Right& r : rights)
-        if (board[r.king] != r.king_piece || board[r.rook] != r.rook_piece)
-            board[CASTLE_FLAGS] &= static_cast<uint8_t>(~r.flag);
-    // The pawn on the marked square, the two squares it crossed empty.
+// A FEN may mark an en-passant square without the pawn that just stepped twice, and the move
+// generator trusts the mark: it is dropped, so that no capture of nothing comes of it.
+void mend_en_passant() {
     const Square e = board[EP_SQUARE];
-    if (e != 0) {
-        const bool white_to_move = (ply & 1) == 0;
-        const int back = white_to_move ? 1 : -1;  // towards where the pawn came from
-        if (board[e] != (white_to_move ? B_PAWN : W_PAWN) || board[e + back] != EMPTY ||
-            board[e + 2 * back] != EMPTY)
-            board[EP_SQUARE] = 0;
-    }
+    if (e == 0) return;
+    const bool white_to_move = (ply & 1) == 0;
+    const int back = white_to_move ? 1 : -1;  // towards where the pawn came from
+    if (board[e] != (white_to_move ? B_PAWN : W_PAWN) || board[e + back] != EMPTY ||
+        board[e + 2 * back] != EMPTY)
+        board[EP_SQUARE] = 0;
 }
 
 // Sets up "startpos" or "fen FEN", then plays the moves after "moves". On a fault writes
@@ -316,16 +294,12 @@ bool apply_position(const char* text) {
             }
             p = after;
         }
-        if (!plausible_fen(fen) || !set_up_position(fen)) {
+        // The set-up refuses what is no chess position and drops impossible castling rights.
+        if (!names_side(fen) || !set_up_position(fen)) {
             uci_send("info string bad fen: %s\n", fen);
             return false;
         }
-        mend_rights();
-        compute_attacks();
-        if (mover_in_check()) {
-            uci_send("info string bad fen: the side not to move is in check: %s\n", fen);
-            return false;
-        }
+        mend_en_passant();
     } else {
         uci_send("info string position needs startpos or fen\n");
         return false;
