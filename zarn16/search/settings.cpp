@@ -109,8 +109,6 @@ bool report_on_new_line = false;
 
 }  // namespace
 
-int32_t setting_value(int index) { return settings.*fields[index]; }
-
 void reset_settings() { settings = Settings{}; }
 
 int setting_index(const char* name) {

@@ -69,7 +69,7 @@ extern const SettingRange setting_ranges[SETTING_COUNT];
 
 // The index of the key `name` in the key table, or -1 when it is no key.
 int setting_index(const char* name);
-// The setting of a key, by its index.
+// The setting in slot `index` (0 to 57) of the key table.
 int32_t& setting_value(int index);
 // The value nearest to `value` that the setting's range allows.
 int32_t clamp_setting(int index, int64_t value);
@@ -82,8 +82,6 @@ void load_settings();
 // sound one and reported as the file's ("zarn.ini: NAME VALUE out of range, using N").
 // Other callers take clamp_setting and setting_value, and word their own report.
 void apply_setting(const char* name, const char* value);
-// The value of the setting in slot `index` (0 to 57) of the key table.
-int32_t setting_value(int index);
 // Every setting back to its built-in default (program start; tests).
 void reset_settings();
 
