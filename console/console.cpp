@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -115,19 +116,80 @@ void cmd_setboard(const char* line) {
     xboard_mode = mode;
 }
 
+namespace {
+
+// The command words of the xboard protocol. One that the program does not run is an unknown
+// command and never a move: the forgiving move reader finds a move in "hint" or "exit", and
+// the interface's board and ours would part.
+constexpr const char* protocol_words[] = {
+    "xboard",   "protover", "accepted",  "rejected", "new",    "variant", "quit",     "random",
+    "force",    "go",       "playother", "white",    "black",  "level",   "st",       "sd",
+    "nps",      "time",     "otim",      "usermove", "?",      "ping",    "draw",     "result",
+    "setboard", "edit",     "hint",      "bk",       "undo",   "remove",  "hard",     "easy",
+    "post",     "nopost",   "analyze",   "name",     "rating", "ics",     "computer", "pause",
+    "resume",   "memory",   "cores",     "egtpath",  "option", "exit",    ".",        "include",
+    "exclude",  "setscore", "lift",      "put",      "hover",
+};
+
+bool is_protocol_word(const char* word) {
+    for (const char* w : protocol_words)
+        if (std::strcmp(w, word) == 0) return true;
+    return false;
+}
+
+// The word has the shape of a move in one of the notations the move reader takes
+// (coordinates, SAN, castling), legal here or not.
+bool reads_as_move(const char* word) {
+    static const std::regex move_shape(
+        "([KQRBN]?[a-h]?[1-8]?[x:-]?[a-h][1-8](=?[QRBNqrbn])?|[Oo0]-[Oo0](-[Oo0])?)[+#!?]*");
+    return std::regex_match(word, move_shape);
+}
+
+// A line that is no move: at the console one answer for all; an interface is told whether
+// a move was refused or a command is unknown, in the words of its protocol.
+void refuse(const char* line, const char* word) {
+    if (xboard_mode == 0)
+        std::printf("no such move or command: %s\n", line);
+    else if (reads_as_move(word))
+        std::printf("Illegal move: %s\n", line);
+    else
+        std::printf("Error (unknown command): %s\n", line);
+}
+
+}  // namespace
+
 void cmd_default(const char* line) {
+    char word[COMMAND_LINE_SIZE] = "";
+    std::sscanf(line, "%s", word);
+    if (is_protocol_word(word)) {
+        refuse(line, word);
+        return;
+    }
     int used;
     Move m = parse_move(line, &used);
     if (m == NO_MOVE) {
-        std::printf("no such move or command: %s\n", line);
+        refuse(line, word);
         return;
     }
     if (game_record_full()) {
-        std::printf("game record full: move not played: %s\n", line);
+        if (xboard_mode)
+            std::printf("Illegal move: %s\n", line);
+        else
+            std::printf("game record full: move not played: %s\n", line);
         return;
     }
     play_game_move(m);
     if (xboard_mode == 0) print_board();
+}
+
+// The last move of each side goes back; the computer keeps its colour.
+void cmd_remove(const char*) {
+    if (undo_sp == 0) {
+        std::printf("cannot undo move\n");
+        return;
+    }
+    take_back_move();
+    if (undo_sp > 0) take_back_move();
 }
 
 void cmd_both(const char*) { computer[0] = computer[1] = 1; }

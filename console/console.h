@@ -48,6 +48,7 @@ void cmd_both(const char* line);
 void cmd_force(const char* line);
 void cmd_go(const char* line);
 void cmd_undo(const char* line);
+void cmd_remove(const char* line);
 void cmd_otim(const char* line);
 void cmd_ping(const char* line);
 void cmd_result(const char* line);

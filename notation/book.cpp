@@ -143,4 +143,60 @@ int64_t find_book_entries(BookKey key) {
     return booksize > 0 && book_table[lo].key == key ? lo : -1;
 }
 
+namespace {
+
+// The initial position, one line per file a..h, ranks 1 to 8.
+// clang-format off
+constexpr uint8_t initial_squares[64] = {
+    W_ROOK,   W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_ROOK,    // a
+    W_KNIGHT, W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_KNIGHT,  // b
+    W_BISHOP, W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_BISHOP,  // c
+    W_QUEEN,  W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_QUEEN,   // d
+    W_KING,   W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_KING,    // e
+    W_BISHOP, W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_BISHOP,  // f
+    W_KNIGHT, W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_KNIGHT,  // g
+    W_ROOK,   W_PAWN, EMPTY, EMPTY, EMPTY, EMPTY, B_PAWN, B_ROOK,    // h
+};
+// clang-format on
+
+// The game put aside while a book is replayed: only the used parts of the stacks.
+uint8_t saved_board[BOARD_SIZE];
+Key saved_keys[HASH_STACK_SIZE];
+uint8_t saved_undo[UNDO_STACK_SIZE];
+
+}  // namespace
+
+int64_t add_book_lines_from_start(FILE* file) {
+    // 1. Put the game aside.
+    const int saved_ply = ply, saved_undo_sp = undo_sp;
+    const Key saved_hash = hash;
+    const int64_t saved_extension = extension;
+    const int saved_fifty = fiftymoverule, saved_without_capture = moveswithoutcapture;
+    std::memcpy(saved_board, board, sizeof board);
+    std::memcpy(saved_keys, hash_stack, sizeof(Key) * (saved_ply + 1));
+    std::memcpy(saved_undo, undo_stack, saved_undo_sp);
+
+    // 2. Replay from the initial position, White to move, with empty stacks.
+    std::memset(board, 0, sizeof board);
+    std::memcpy(board, initial_squares, sizeof initial_squares);
+    board[CASTLE_FLAGS] = 15;
+    ply = 0;
+    undo_sp = 0;
+    refresh_position_key();
+    const int64_t read = add_book_lines(file);
+
+    // 3. Bring the game back; reading a book plays no move of it.
+    std::memcpy(board, saved_board, sizeof board);
+    std::memcpy(hash_stack, saved_keys, sizeof(Key) * (saved_ply + 1));
+    std::memcpy(undo_stack, saved_undo, saved_undo_sp);
+    ply = saved_ply;
+    undo_sp = saved_undo_sp;
+    hash = saved_hash;
+    extension = saved_extension;
+    fiftymoverule = saved_fifty;
+    moveswithoutcapture = saved_without_capture;
+    compute_attacks();
+    return read;
+}
+
 }  // namespace zarn

@@ -31,6 +31,10 @@ void merge_book_entries();
 // count of entries that a table merged only whenever it filled up would hold before its
 // final merge.
 int64_t add_book_lines(FILE* file);
+// add_book_lines from the standard initial position, whatever the game's position: a line
+// of play starts at the first move, and its entries count wherever the game reaches their
+// positions. The game (board, ply, the stacks and the game counters) is put back after.
+int64_t add_book_lines_from_start(FILE* file);
 // The key of the current position, as the book records it.
 BookKey book_key();
 // Index of the last of the entries with this key, or -1 when there is none.

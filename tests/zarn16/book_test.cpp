@@ -101,15 +101,24 @@ TEST_F(Zarn16Book, ReadingRecordsEveryMoveThenSortsAndMerges) {
     EXPECT_EQ(listing(), "\nzarn from opening book: (2)e7e5\n");
 }
 
-TEST_F(Zarn16Book, LinesStartFromTheCurrentPosition) {
+TEST_F(Zarn16Book, LinesStartFromTheInitialPositionWhateverTheGame) {
     cmd_default("e4");
+    fiftymoverule = moveswithoutcapture = 30;
+    uint8_t before[BOARD_SIZE];
+    std::memcpy(before, board, sizeof board);
     const int undo_before = undo_sp;
-    // From Black's side: e5 and d5 are moves here, Nf3 after e5 is White's.
-    load("e5 Nf3\nd5\ne4\n");
-    EXPECT_EQ(booksize, 3);
+    // Lines of play from the first move, read while Black is to move in the game.
+    load("e4 e5 Nf3\nd4 d5\n");
+    EXPECT_EQ(booksize, 5);
+    // The game is as it was, its history and counters included: reading plays no move.
     EXPECT_EQ(ply, 1);
     EXPECT_EQ(undo_sp, undo_before);
-    EXPECT_EQ(listing(), "\nzarn from opening book: (1)e7e5, (1)d7d5\n");
+    EXPECT_EQ(std::memcmp(before, board, sizeof board), 0);
+    EXPECT_EQ(fiftymoverule, 30);
+    EXPECT_EQ(moveswithoutcapture, 30);
+    EXPECT_EQ(listing(), "\nzarn from opening book: (1)e7e5\n");
+    cmd_undo("undo");
+    EXPECT_EQ(listing(), "\nzarn from opening book: (1)e2e4, (1)d2d4\n");
 }
 
 TEST_F(Zarn16Book, ReadingAtTheConsoleIsSilent) {
@@ -245,11 +254,12 @@ class Zarn16Bk : public Zarn16Book {
 };
 
 TEST_F(Zarn16Bk, ReadsTheChosenBookAndShowsItsMoves) {
-    // tournament.bk: d4 d5, d4 Nf6 and a line that is no move from the initial position.
+    // tournament.bk: d4 d5, d4 Nf6 Nf3 Ng8 Ng1 and a line that is no move from the initial
+    // position.
     EXPECT_EQ(bk("bk"), "zarn using 'tournament' book.\n\n" + loading +
-                            "4 moves in book\n\t3 moves in book\n"
+                            "7 moves in book\n\t6 moves in book\n"
                             "\nzarn from opening book: (2)d2d4\nd4 selected\n \n");
-    EXPECT_EQ(booksize, 3);  // the book stays in use
+    EXPECT_EQ(booksize, 6);  // the book stays in use
     EXPECT_EQ(ply, 0);
     settings.tournament_book_on = 0;
     EXPECT_EQ(bk("bk"), "zarn using 'big' book.\n\n" + loading +
@@ -265,12 +275,12 @@ TEST_F(Zarn16Bk, OnlyTheBareWordInXboardMode) {
     EXPECT_EQ(booksize, 0);
 }
 
-TEST_F(Zarn16Bk, ReadsFromTheCurrentBoardAndKeepsTheGame) {
+TEST_F(Zarn16Bk, ReadsFromTheInitialPositionAndKeepsTheGame) {
     cmd_default("e4");
     const int undo_before = undo_sp;
-    // No line of tournament.bk begins with a move of Black's here.
+    // The book's lines are replayed from the first move; none of them reaches this position.
     EXPECT_EQ(bk("bk"), "zarn using 'tournament' book.\n\n" + loading +
-                            "0 moves in book\n\t0 moves in book\n\nzarn out of book\n");
+                            "7 moves in book\n\t6 moves in book\n\n");
     EXPECT_EQ(ply, 1);
     EXPECT_EQ(undo_sp, undo_before);
     cmd_undo("undo");

@@ -76,13 +76,18 @@ class Zarn16Search : public ::testing::Test {
         init_piece_square();
         refresh_position_key();
     }
-    // A search for a computer move: tables cleared, output captured.
-    static std::string searched(int depth, Move* chosen = nullptr) {
+    // A search for a computer move: tables cleared, output captured, the thinking lines in
+    // their console form unless `interface` asks for the xboard form.
+    static std::string searched(int depth, Move* chosen = nullptr, int interface = 0) {
         clear_search_tables();
-        return output_of([&] {
+        const int mode = xboard_mode;
+        xboard_mode = interface;
+        std::string out = output_of([&] {
             Move m = root_search(depth);
             if (chosen) *chosen = m;
         });
+        xboard_mode = mode;
+        return out;
     }
     static std::string printed(Move m) {
         const int without_capture = moveswithoutcapture, fifty = fiftymoverule;

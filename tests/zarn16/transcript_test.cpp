@@ -265,7 +265,8 @@ TEST(Zarn16Play, ForcedDrawIsADrawAlsoInCheck) {
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(std::regex_search(
         result.output,
-        std::regex(R"(\n1 -\d+\.\d\d \d+ \d+ \nzarn \d+\.000 Nodes/sec\nzarn adjudicates\n)"
+        std::regex(R"(\n1 -\d+ \d+ \d+ [a-h][1-8][a-h][1-8] \n\nzarn \d+\.000 Nodes/sec\n)"
+                   R"(zarn adjudicates\n)"
                    R"(game is a draw \nmove limit for draw reached\n)"
                    R"(1/2-1/2 \{Draw forced by zarn\.ini\}\ngame over: 1/2-1/2\n$)")))
         << result.output;
@@ -291,10 +292,12 @@ TEST(Zarn16Play, FullGameRecordRefusesFurtherMoves) {
     for (int i = 0; i < 8100; i++) input += std::string(knights[i % 4]) + "\n";
     auto result = run(input + "undo\n");
     EXPECT_EQ(result.status, 0);
-    const size_t first = result.output.find("game record full: move not played: ");
+    // The interface hears of the refusal in its protocol's words.
+    const size_t first = result.output.find("Illegal move: ");
     ASSERT_NE(first, std::string::npos);
-    // Nothing before the record filled up was refused, and the record still takes back.
-    EXPECT_EQ(result.output.find("no such move"), result.output.find("no such move", first));
+    EXPECT_EQ(result.output.find("game record full"), std::string::npos);
+    // No move was taken for a command, and the record still takes back.
+    EXPECT_EQ(result.output.find("Error"), std::string::npos);
     EXPECT_EQ(result.output.find("cannot undo move"), std::string::npos);
 }
 

@@ -152,8 +152,13 @@ TEST_F(Zarn17Frontend, FullGameRecordRefusesHandMoves) {
     const int full_ply = ply, full_undo = undo_sp;
     uint8_t before[BOARD_SIZE];
     std::memcpy(before, board, sizeof before);
+    // An interface is told in its protocol's words, the console in plain ones.
+    EXPECT_EQ(output_of([&] { cmd_default(shuffle[i % 4]); }),
+              std::string("Illegal move: ") + shuffle[i % 4] + "\n");
+    xboard_mode = 0;
     EXPECT_EQ(output_of([&] { cmd_default(shuffle[i % 4]); }),
               std::string("game record full: move not played: ") + shuffle[i % 4] + "\n");
+    xboard_mode = 1;
     EXPECT_EQ(ply, full_ply);
     EXPECT_EQ(undo_sp, full_undo);
     EXPECT_EQ(std::memcmp(before, board, sizeof before), 0);

@@ -53,11 +53,16 @@ class Zarn17Search : public ::testing::Test {
         int e = evaluate();
         return (ply & 1) ? -e - noise() : e - noise();
     }
-    static std::string root_search_output(int depth, Move* chosen = nullptr) {
-        return output_of([&] {
+    // The thinking lines in their console form unless `interface` asks for the xboard form.
+    static std::string root_search_output(int depth, Move* chosen = nullptr, int interface = 0) {
+        const int mode = xboard_mode;
+        xboard_mode = interface;
+        std::string out = output_of([&] {
             Move m = root_search(depth);
             if (chosen) *chosen = m;
         });
+        xboard_mode = mode;
+        return out;
     }
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;

@@ -22,7 +22,7 @@ bool read_book_file(const char* name) {
         return false;
     }
     if (xboard_mode == 1) std::printf("\nLoading book...\n");
-    const int64_t read = add_book_lines(file);
+    const int64_t read = add_book_lines_from_start(file);
     std::fclose(file);
     if (xboard_mode == 1) {
         std::printf("zarn loaded `opening book'\n");

@@ -21,6 +21,11 @@ void adjudicate_end_of_input();
 void start_up();
 // The game counters' share of a computer move written in SAN, counted before it is played.
 void count_announced_move(Move m);
+// Puts everything that belongs to one game back to its start-up value: the resignation,
+// fifty-move and draw counts, the search's depth extension, the out-of-book notice and the
+// last search's scores. What belongs to the run (limits, xboard mode, the settings) stays.
+// `new` runs it, so each game starts as the first one did.
+void reset_game_state();
 void cmd_new(const char* line);
 void cmd_test(const char* line);
 void cmd_set_depth(const char* line);

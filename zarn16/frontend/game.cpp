@@ -104,13 +104,23 @@ void start_up() {
     rnd_seed = static_cast<int32_t>(std::time(nullptr));
 }
 
+void reset_game_state() {
+    resigncounter = 0;
+    fiftymoverule = 0;
+    moveswithoutcapture = 0;
+    extension = 0;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
+    lastscore = 0;
+    scorebest = 0;
+}
+
 void cmd_new(const char*) {
+    reset_game_state();
     set_up_position(INITIAL_FEN);
     load_settings();
     read_book_or_go_on(BIG_BOOK);
     computer[0] = 0;
     computer[1] = 1;
-    resigncounter = 0;  // a new game does not inherit the last one's low scores
     rnd_seed = static_cast<int32_t>(std::time(nullptr));
 }
 

@@ -10,6 +10,7 @@
 #include "core/movegen.h"
 #include "core/root_moves.h"
 #include "core/tt.h"
+#include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/search/eval.h"
 #include "zarn16/search/settings.h"
@@ -186,15 +187,21 @@ int search(int depth, int alpha, int beta) {
 
 namespace {
 
-// Depth, score, time and nodes: the start of every line that an iteration writes.
+// Depth, score, time and nodes: the start of every line that an iteration writes. An
+// interface reads the score in centipawns and the time in centiseconds, on a line of its own.
 void print_header(int depth, int score, int32_t elapsed) {
-    std::printf("\n%i %+1.2f %.0f %i ", depth, score / 100.0, static_cast<double>(elapsed),
-                static_cast<int>(nodes));
+    if (xboard_mode)
+        std::printf("%d %d %d %u ", depth, score, elapsed / 10, nodes);
+    else
+        std::printf("\n%i %+1.2f %.0f %i ", depth, score / 100.0, static_cast<double>(elapsed),
+                    static_cast<int>(nodes));
 }
 
-// The principal variation, each move made so the next prints in its own position.
+// The principal variation, each move made so the next prints in its own position. The
+// store reads from the chosen move down only while a later root move has not refilled it;
+// otherwise the line names the chosen move alone.
 void print_line(Move chosen) {
-    if (pv == 0) {
+    if (pv == 0 || pv_array[pv - 1] != static_cast<int16_t>(chosen)) {
         print_move_by_setting(chosen);
         std::printf(" ");
     } else {
@@ -248,6 +255,7 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
         return chosen;
     }
     print_header(depth, score, elapsed);
+    if (xboard_mode) print_line(chosen);  // an interface shows only whole thinking lines
     if (settings.show_nodes_per_sec == 1) {
         const double x = elapsed + 0.5;
         std::printf("\nzarn %i.000", static_cast<int>(std::lround(nodes / x)));

@@ -16,7 +16,7 @@ void read_book_file(const char* path) {
         std::printf("\nopening books not present: %s\n\nplaying without opening book\n", path);
         return;
     }
-    const int64_t read = add_book_lines(file);
+    const int64_t read = add_book_lines_from_start(file);
     std::fclose(file);
     std::printf("\n%ld moves in \n", static_cast<long>(read));
     merge_book_entries();

@@ -13,6 +13,11 @@ extern const char* const zarn_version;
 // the initial position, both books, the computer on Black, the book's seed. In-process
 // tests run it again to start afresh.
 void start_up();
+// Puts everything that belongs to one game back to its start-up value: the phase and the
+// material counts, the draw, fifty-move and resignation counts, the out-of-book notice and
+// the last search's scores. What belongs to the run (limits, xboard mode) stays. `new` runs
+// it, so each game starts as the first one did.
+void reset_game_state();
 void cmd_new(const char* line);
 void cmd_test(const char* line);
 void cmd_set_depth(const char* line);

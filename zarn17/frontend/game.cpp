@@ -6,6 +6,7 @@
 #include "console/computer_move.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
+#include "core/movegen.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -19,6 +20,18 @@ namespace {
 
 // Deepest search the stacks are sized for; `test` depths beyond it are cut to it.
 constexpr int DEEPEST_SEARCH = 32;
+
+// The side to move has a legal move; the attack records are those of the position after.
+bool has_legal_move() {
+    compute_attacks();
+    const int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    bool found = false;
+    for (int i = mark; i < move_sp && !found; i++) found = is_legal(move_stack[i].move);
+    move_sp = mark;
+    compute_attacks();
+    return found;
+}
 }  // namespace
 
 void start_up() {
@@ -33,7 +46,28 @@ void start_up() {
     rnd_seed = static_cast<int32_t>(std::time(nullptr));
 }
 
+void reset_game_state() {
+    PHASE = OPENING;
+    piececount = 32;
+    last_piececount = 0;
+    white_pawncount = white_knightcount = white_bishopcount = white_rookcount = 0;
+    white_queencount = 0;
+    black_pawncount = black_knightcount = black_bishopcount = black_rookcount = 0;
+    black_queencount = 0;
+    total_queencount = total_rookcount = total_bishopcount = total_knightcount = 0;
+    total_pawncount = 0;
+    total_whitematerial_score = total_blackmaterial_score = 0;
+    offerdraw = 0;
+    fiftymoverule = 0;
+    moveswithoutcapture = 0;
+    resigncounter = 0;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
+    lastscore = 0;
+    scorebest = 0;
+}
+
 void cmd_new(const char*) {
+    reset_game_state();
     set_up_position(INITIAL_FEN);
     if (xboard_mode == 0) print_board();
     load_both_books();
@@ -117,8 +151,7 @@ void computer_turn() {
         std::printf("game over: ");
         compute_attacks();
         if (m == NO_MOVE && in_check()) {
-            std::printf((ply & 1) ? "1-0\n" : "0-1\n");
-            std::printf("computer mates\n");
+            std::printf((ply & 1) ? "1-0\n" : "0-1\n");  // the opponent gave the mate
         } else {
             std::printf("1/2-1/2\n");
         }
@@ -137,6 +170,19 @@ void computer_turn() {
     // 5. Play it.
     play_game_move(m);
     if (xboard_mode == 0) print_board();
+
+    // 6. At the console the move that mates or stalemates ends the game at once: the person
+    // has no move left to type.
+    if (xboard_mode == 0 && !has_legal_move()) {
+        std::printf("game over: ");
+        if (in_check()) {
+            std::printf((ply & 1) ? "1-0\n" : "0-1\n");
+            std::printf("computer mates\n");
+        } else {
+            std::printf("1/2-1/2\n");
+        }
+        computer[0] = computer[1] = 0;
+    }
 }
 
 }  // namespace zarn

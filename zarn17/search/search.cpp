@@ -9,6 +9,7 @@
 #include "core/movegen.h"
 #include "core/root_moves.h"
 #include "core/tt.h"
+#include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/search/eval.h"
 #include "zarn17/search/material.h"
@@ -171,10 +172,17 @@ namespace {
 
 // The thinking line: depth, score, time, nodes, then the principal variation with its moves
 // alternately in coordinate form and in SAN, each made so the next prints in its position.
+// An interface reads the score in centipawns and the time in centiseconds.
 void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
-    std::printf("%d %+1.2f %0.f %i ", depth, score / 100.0, static_cast<double>(elapsed),
-                static_cast<int>(static_cast<uint32_t>(nodes)));
-    if (pv > 0) {
+    if (xboard_mode)
+        std::printf("%d %d %d %llu ", depth, score, elapsed / 10,
+                    static_cast<unsigned long long>(nodes));
+    else
+        std::printf("%d %+1.2f %0.f %i ", depth, score / 100.0, static_cast<double>(elapsed),
+                    static_cast<int>(static_cast<uint32_t>(nodes)));
+    // The store reads from the chosen move down only while a later root move has not
+    // refilled it; otherwise the line names the chosen move alone.
+    if (pv > 0 && pv_array[pv - 1] == static_cast<int16_t>(chosen)) {
         bool coordinate = true;
         // The store can hold moves of other lines below the first ones (and a 0 below a
         // mated node): the line ends at the first move that cannot be played.
