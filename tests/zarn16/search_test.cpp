@@ -3,10 +3,13 @@
 // draw, the output formats, and the transposition table layout.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -440,6 +443,42 @@ TEST_F(Zarn16Search, ThinkingLineFormat) {
         EXPECT_EQ(match[1], "1");
         EXPECT_EQ(match[2], printed(m));
     }
+}
+
+// An interface reads ply, score in centipawns, time in centiseconds, nodes and the line, on a
+// line of its own; the line that ends a search by time is whole too, and every line names
+// first the move its iteration chose.
+TEST_F(Zarn16Search, ThinkingLinesForAnInterface) {
+    const std::regex line("^(\\d+) (-?\\d+) (\\d+) (\\d+) (" + COORD + ") (?:\\S+ )*$");
+    settings.san_on = 0;
+    max_time = AMPLE_TIME;
+    position(SILENT_LOST);
+    Move m;
+    std::string out = searched(1, &m, 1);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(out, match,
+                                 std::regex("(\\d+) (-?\\d+) (\\d+) (\\d+) (" + COORD + ") \n")))
+        << out;
+    EXPECT_EQ(std::stoi(match[2]), lastscore);
+    EXPECT_EQ(match[5], printed(m));
+
+    max_time = 40;
+    position(INITIAL_FEN);
+    out = searched(maxdepth, &m, 1);
+    std::istringstream text(out);
+    int thinking = 0;
+    std::string first_of_last, last;
+    for (std::string l; std::getline(text, l);) {
+        if (l.empty()) continue;
+        last = l;
+        if (!std::isdigit(static_cast<unsigned char>(l[0]))) continue;
+        ASSERT_TRUE(std::regex_match(l, match, line)) << l;
+        EXPECT_EQ(std::stoi(match[1]), ++thinking) << out;
+        first_of_last = match[5];
+    }
+    EXPECT_GE(thinking, 2) << out;
+    EXPECT_EQ(first_of_last, printed(m));
+    EXPECT_EQ(last, printed(m));  // the move that ends a search by time
 }
 
 // A search stopped by a short budget: thinking lines for depths 1, 2, ... whose principal

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "notation/book.h"
 #include "notation/display.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
@@ -107,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fifty_50", Books::knights, "*san_on 1\n*tournament_book_on 0\n", 0},
         Case{"fifty_51", Books::knights, san, 0}, Case{"fifty_51_quit", Books::knights, san, 0},
         Case{"fifty_pawn_move", Books::knights, san, 0}, Case{"game_over", Books::both, nullptr, 0},
-        Case{"ply_limit", Books::both, nullptr, 0}),
+        Case{"ply_limit", Books::both, nullptr, 0},
+        Case{"xboard_start_white", Books::both, nullptr, 0},
+        Case{"white_after_moves", Books::both, "*tournament_book_on 0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Black: a lone king against two queens and a rook, with room to move.
@@ -236,6 +239,7 @@ TEST(Zarn16Play, HighScoreScornsTheDrawWithOrWithoutTheMoveLimit) {
         << result.output;
 }
 
+// `new` starts a fresh game (as in zarn17), so the resignation count of the last game is gone.
 TEST(Zarn16Play, FourLowScoresInARowResignAndNewStartsTheCountAgain) {
     // `black` hands the move back to Black each time, so only the losing side searches.
     const std::string black_moves_again = "black\ngo\n";
@@ -299,6 +303,36 @@ TEST(Zarn16Play, FullGameRecordRefusesFurtherMoves) {
     // No move was taken for a command, and the record still takes back.
     EXPECT_EQ(result.output.find("Error"), std::string::npos);
     EXPECT_EQ(result.output.find("cannot undo move"), std::string::npos);
+}
+
+// `new` starts a fresh game: nothing of the last game's counts and scores is left, what
+// belongs to the run stays. zarn17 does the same, so the programs agree.
+TEST(Zarn16Game, NewStartsAFreshGame) {
+    using namespace zarn;
+    zarn_test::reset_program_state();
+    WorkDir dir(Books::both, nullptr);
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir.path());
+    xboard_mode = 1;
+    resigncounter = 3;
+    fiftymoverule = moveswithoutcapture = 60;
+    extension = 7;
+    outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
+    lastscore = scorebest = -3000;
+    maxdepth = 6;
+    max_time = 1234;
+    zarn_test::output_of([] { cmd_new("new"); });
+    fs::current_path(saved);
+    EXPECT_EQ(resigncounter, 0);
+    EXPECT_EQ(fiftymoverule, 0);
+    EXPECT_EQ(moveswithoutcapture, 0);
+    EXPECT_EQ(extension, 0);
+    EXPECT_EQ(outbookcounter, OUT_OF_BOOK_NOTICE_DUE);
+    EXPECT_EQ(lastscore, 0);
+    EXPECT_EQ(scorebest, 0);
+    EXPECT_EQ(maxdepth, 6);
+    EXPECT_EQ(max_time, 1234);
+    EXPECT_EQ(xboard_mode, 1);
 }
 
 // The clock commands seen from inside: the budget they leave in max_time.

@@ -6,6 +6,7 @@
 
 #include "core/makemove.h"
 #include "notation/display.h"
+#include "notation/book.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -163,6 +164,65 @@ TEST_F(Zarn17Frontend, FullGameRecordRefusesHandMoves) {
     EXPECT_EQ(undo_sp, full_undo);
     EXPECT_EQ(std::memcmp(before, board, sizeof before), 0);
     EXPECT_LT(ply + SEARCH_RESERVE_PLIES, HASH_STACK_SIZE + 1);
+}
+
+TEST_F(Zarn17Frontend, RemoveTakesBackAMoveOfEachSideAndKeepsTheColours) {
+    ASSERT_TRUE(set_up_position(INITIAL_FEN));
+    uint8_t initial[BOARD_SIZE];
+    std::memcpy(initial, board, sizeof initial);
+    computer[0] = 0;
+    computer[1] = 1;
+    cmd_default("e4");
+    cmd_default("e5");
+    EXPECT_EQ(output_of([] { cmd_remove("remove"); }), "");
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(std::memcmp(initial, board, sizeof initial), 0);
+    EXPECT_EQ(computer[0], 0);  // the interface goes on with the same colours
+    EXPECT_EQ(computer[1], 1);
+    EXPECT_EQ(output_of([] { cmd_remove("remove"); }), "cannot undo move\n");
+}
+
+// --- one game after another ---
+
+TEST_F(Zarn17Frontend, NewStartsAFreshGame) {
+    // The end of a game the computer lost: the end-game phase, a resignation, long counts,
+    // a draw offer, the out-of-book notice given and the last search's low scores.
+    position("3qk3/8/8/8/8/8/8/4K3 w - -", 120);
+    PHASE = END_GAME;
+    for (int i = 0; i < 3; i++) {
+        scorebest = -3000;
+        output_of([] { adjudicate_position(); });
+    }
+    ASSERT_EQ(resigncounter, 3);
+    fiftymoverule = moveswithoutcapture = 40;
+    offerdraw = 1;
+    outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
+    lastscore = -3000;
+    maxdepth = 7;
+    max_time = 5000;
+
+    output_of([] { cmd_new("new"); });
+
+    // Every value of the game is back at its start...
+    EXPECT_EQ(PHASE, OPENING);
+    EXPECT_EQ(piececount, 32);
+    EXPECT_EQ(last_piececount, 0);
+    EXPECT_EQ(black_queencount + total_queencount + total_blackmaterial_score, 0);
+    EXPECT_EQ(resigncounter, 0);
+    EXPECT_EQ(fiftymoverule, 0);
+    EXPECT_EQ(moveswithoutcapture, 0);
+    EXPECT_EQ(offerdraw, 0);
+    EXPECT_EQ(outbookcounter, OUT_OF_BOOK_NOTICE_DUE);
+    EXPECT_EQ(lastscore, 0);
+    EXPECT_EQ(scorebest, 0);
+    // ...and what belongs to the run stays.
+    EXPECT_EQ(maxdepth, 7);
+    EXPECT_EQ(max_time, 5000);
+    EXPECT_EQ(xboard_mode, 1);
+    // So the computer's first move is judged as the first of a run is: no resignation
+    // from the last game's score, no phase of the last game.
+    cmd_default("e4");
+    EXPECT_EQ(output_of([] { adjudicate_position(); }), "phase = opening game\n\n");
 }
 
 // --- adjudication ---

@@ -412,6 +412,66 @@ TEST_F(Zarn17Search, ThinkingLineFormat) {
     EXPECT_NE(lines[1].find(" a1a8 "), std::string::npos) << lines[1];
 }
 
+// An interface reads ply, score in centipawns, time in centiseconds, nodes and the line, and
+// every line names first the move its iteration chose.
+TEST_F(Zarn17Search, ThinkingLineForAnInterface) {
+    const std::regex line(R"(^(\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8]) (\S+ )*$)");
+    ASSERT_TRUE(set_up_position("6k1/5ppp/8/8/8/8/8/R5K1 w - -"));
+    Move chosen;
+    auto lines = lines_of(root_search_output(2, &chosen, 1));
+    ASSERT_EQ(lines.size(), 2u);
+    std::smatch m;
+    for (size_t i = 0; i < lines.size(); i++) {
+        ASSERT_TRUE(std::regex_match(lines[i], m, line)) << lines[i];
+        EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(m[2], "30000");  // the mate in one, in centipawns
+    EXPECT_EQ(m[5], "a1a8");
+    EXPECT_EQ(chosen, make_move_value(A1, A8));
+}
+
+TEST_F(Zarn17Search, EveryThinkingLineStartsWithALegalRootMoveAndTheLastWithTheChosenOne) {
+    const std::regex line(R"(^\d+ [+-]\d+\.\d\d \d+ -?\d+ ([a-h][1-8][a-h][1-8]\S*) (\S+ )*$)");
+    struct Case {
+        const char* fen;
+        const char* moves;  // played from the position first
+        int depth;
+    } cases[] = {
+        {INITIAL_FEN, "", 5},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", "", 5},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -", "", 5},
+        // At depth 6 a later root move's search refills the store without becoming best.
+        {INITIAL_FEN,
+         "d2d4 e7e5 d1d2 f7f5 f2f3 d8g5 d2d3 a7a6 h2h3 g5e7 b2b3 e8f7 d3a6 f7e8 a2a3 a8a7 e2e4 "
+         "e7c5 c1f4 c5d4 f4e5 d4f2 e1d1 d7d5 e5c3 e8d8 f1e2 f2h4 a6b5 f8e7",
+         6},
+    };
+    for (const Case& c : cases) {
+        const char* fen = c.fen;
+        ASSERT_TRUE(set_up_position(fen));
+        for (const char* p = c.moves; *p;) {
+            int used;
+            Move move = parse_move(p, &used);
+            ASSERT_NE(move, NO_MOVE) << p;
+            make_move(move);
+            p += used;
+        }
+        refresh_position_key();
+        tt_clear();
+        std::memset(history, 0, sizeof history);
+        Move chosen;
+        auto lines = lines_of(root_search_output(c.depth, &chosen));
+        ASSERT_FALSE(lines.empty()) << fen;
+        std::smatch m;
+        for (const std::string& l : lines) {
+            ASSERT_TRUE(std::regex_match(l, m, line)) << fen << ": " << l;
+            int used;
+            EXPECT_NE(parse_move(m[1].str().c_str(), &used), NO_MOVE) << fen << ": " << l;
+        }
+        EXPECT_EQ(m[1], output_of([&] { print_move_coordinate(chosen); })) << fen;
+    }
+}
+
 }  // namespace
 
 namespace {

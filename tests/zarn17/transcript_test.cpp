@@ -1,5 +1,6 @@
 // Transcripts: each transcripts/NAME.in is fed to zarn17, started in a folder without books
-// (or, for "books", in book_fixture/ with its two small books), and what it writes must
+// (or, for the names that begin with "books", in book_fixture/ with its two small books:
+// white "d4 d5 c4", black "e4 e5 Nf3 Nc6" and "c4 e5"), and what it writes must
 // equal transcripts/NAME.out exactly, with exit status 0.
 #include <gtest/gtest.h>
 
@@ -24,8 +25,9 @@ TEST_P(Transcript, OutputMatches) {
     const std::string input = zarn_test::read_file(fixtures + name + ".in");
     const std::string expected = zarn_test::read_file(fixtures + name + ".out");
     ASSERT_FALSE(expected.empty()) << name;
-    const std::string dir =
-        name == "books" ? ZARN_SOURCE_DIR "/tests/zarn17/book_fixture" : zarn_test::make_temp_dir();
+    const std::string dir = name.rfind("books", 0) == 0 ? ZARN_SOURCE_DIR
+                                "/tests/zarn17/book_fixture"
+                                                        : zarn_test::make_temp_dir();
     auto run = zarn_test::run_program(zarn17, input, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, expected);
@@ -35,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Zarn17, Transcript,
                          ::testing::Values("quit", "quit_with_words", "end_of_input", "help",
                                            "unknown_words", "long_line", "crlf", "fen", "moves",
                                            "ls", "xboard", "game_control", "game_over", "books",
-                                           "notations"));
+                                           "notations", "computer_ends_game", "books_xboard_white",
+                                           "books_xboard_black", "books_after_moves",
+                                           "books_two_games", "books_two_games_xboard",
+                                           "xboard_refusals", "protocol_words"));
 
 }  // namespace
 
