@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Plays one whole game in the real xboard GUI (match mode, headless under
-# Xvfb) between an engine under test and phalanx, then checks the saved PGN.
-# A game that ends correctly but too early is replaced by another one.
+# Plays a match of whole games in the real xboard GUI (match mode, headless under
+# Xvfb) between an engine under test and phalanx, the engine kept running from one
+# game to the next, then checks every game of the saved PGN and xboard's debug log.
+# A match with a game that ends correctly but too early is replaced by another one.
 #
 # Usage: xboard_game.sh ENGINE_CMD ENGINE_DIR OUT_DIR
 #   ENGINE_CMD  command line of the engine under test (CECP v2), as xboard's
@@ -10,32 +11,39 @@
 #   OUT_DIR     scratch directory: game.pgn, xboard.debug, xboard.out go here
 #
 # Environment (all optional):
-#   ZARN_COLOR      white|black: colour of the engine under test (default white)
+#   ZARN_COLOR      white|black: colour of the engine under test in the first game
+#                   (default white); xboard swaps the colours every game
+#   ZARN_MATCH      games in one match, all in one engine process (default 1)
 #   ZARN_TC         xboard -tc, base time per side (default 0:20)
 #   ZARN_INC        xboard -inc, increment in seconds (default 0.2; xboard
 #                   sends "level 0 0:20 0.2", so the engine must accept a
 #                   decimal increment)
-#   ZARN_TIMEOUT    hard limit in seconds for one game's xboard run (default 170)
-#   ZARN_MIN_MOVES  moves the engine under test must play (default 20)
-#   ZARN_GAMES      games to try (default 2): a game that ends correctly but
-#                   too early (say the opponent forces a repetition) is
-#                   replaced by a new one; earlier games stay as game-N.pgn
-#                   and xboard-N.debug
+#   ZARN_TIMEOUT    hard limit in seconds for one match's xboard run (default 170
+#                   per game)
+#   ZARN_MIN_MOVES  moves the engine under test must play in each game (default 20;
+#                   0 lets a match hold games of any length)
+#   ZARN_GAMES      matches to try (default 2): a match with a game that ends
+#                   correctly but too early (say the opponent forces a repetition)
+#                   is replaced by a new one; earlier ones stay as game-N.pgn and
+#                   xboard-N.debug
 #   ZARN_OPPONENT   opponent command (default "phalanx -l-")
 #   ZARN_XBOARD_ARGS  extra xboard options, split on blanks
 #                   (e.g. "-adjudicateDrawMoves 150")
 #   ZARN_NAME       name of the engine under test in the PGN (default: the
 #                   program's file name; say which when ENGINE_CMD is an adapter)
-#   ZARN_MATCH      games of one match (default 1): xboard plays them in a row
-#                   with alternating colours (the first as ZARN_COLOR) and every
-#                   game must pass the checks below except the length, and the
-#                   match must hold them all; no game is replaced
+#   ZARN_ADAPTER    1 when ENGINE_CMD is an adapter (such as polyglot) that speaks
+#                   xboard for the program: the checks of the program's own lines
+#                   and thinking below are then left out (default 0)
 #
-# Passes (exit 0) when the game ended with 1-0, 0-1 or 1/2-1/2, the engine
-# under test made at least ZARN_MIN_MOVES moves, and it did not lose or draw
-# by an illegal move, a false claim, a time forfeit, an exit/crash or any
-# other failure; losing by checkmate or resignation is fine, and so is a
-# draw by agreement or by rule.
+# Passes (exit 0) when every game of the match ended with 1-0, 0-1 or 1/2-1/2, the
+# engine under test made at least ZARN_MIN_MOVES moves in it, did not lose or draw
+# by an illegal move, a false claim, a time forfeit, an exit/crash or any other
+# failure (losing by checkmate or resignation is fine, and so is a draw by agreement
+# or by rule). Unless ZARN_ADAPTER is 1, each game also shows the engine under test
+# playing its first moves from its book, not resigning before its tenth move, and
+# leaving its score and depth in xboard's PGN comments, and xboard's debug log shows
+# no refusal by it ("Illegal move", "Error", "no such move or command") of anything
+# xboard sent.
 # Fails (exit 1) with the reason and the tail of xboard's debug log.
 # Bad usage or missing tools: exit 2.
 #
@@ -55,14 +63,20 @@ out_dir=$3
 [ -n "$engine_cmd" ] || usage
 
 color=${ZARN_COLOR:-white}
+match=${ZARN_MATCH:-1}
+[[ $match =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_MATCH must be a positive number, not '$match'" >&2; exit 2; }
 tc=${ZARN_TC:-0:20}
 inc=${ZARN_INC:-0.2}
-hard_timeout=${ZARN_TIMEOUT:-170}
+hard_timeout=${ZARN_TIMEOUT:-$((170 * match))}
 min_moves=${ZARN_MIN_MOVES:-20}
 games=${ZARN_GAMES:-2}
-match_games=${ZARN_MATCH:-1}
-[[ $match_games =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_MATCH must be a positive number, not '$match_games'" >&2; exit 2; }
 [[ $games =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_GAMES must be a positive number, not '$games'" >&2; exit 2; }
+[[ $min_moves =~ ^[0-9]+$ ]] || { echo "ZARN_MIN_MOVES must be a number, not '$min_moves'" >&2; exit 2; }
+adapter=${ZARN_ADAPTER:-0}
+case $adapter in
+    0|1) ;;
+    *) echo "ZARN_ADAPTER must be 0 or 1, not '$adapter'" >&2; exit 2 ;;
+esac
 opponent_cmd=${ZARN_OPPONENT:-phalanx -l-}
 
 case $color in
@@ -112,7 +126,9 @@ engine_name="${ZARN_NAME:-${engine_prog##*/}} (under test)"
 opponent_name="${opponent_cmd%% *} (opponent)"
 
 args=(
-    -mg "$match_games"              # match mode: the games, then exit
+    -mg "$match"                    # match mode, this many games, then exit
+    -reuseFirst true                # one engine process for the whole match
+    -pgnExtendedInfo true           # engines' score/depth and time as move comments
     -matchPause 500                 # between the games of a match
     -fcp "$engine_cmd" -fd "$engine_dir" -fn "$engine_name"
     -scp "$opponent_cmd" -sd "$opponent_dir" -sn "$opponent_name"
@@ -167,9 +183,10 @@ fail() {
     exit 1
 }
 
-# Checks the game just played and sets summary. Any fault ends the script; a
-# game that is fine but too short returns 3.
+# Checks game number $1 of the match just played and sets summary. Any fault ends
+# the script; a game that is fine but too short returns 3.
 check_game() {
+    local number=$1
     if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
         fail "xboard did not finish within ${hard_timeout}s (killed by timeout)"
     fi
@@ -180,13 +197,16 @@ check_game() {
         fail "xboard saved no game in $pgn${why:+ (xboard ended it with: $why)}"
     fi
 
-    # Parse the first game of the PGN: tags, SAN moves, the comment that xboard
-    # writes just before the result (the reason the game ended).
-    parsed=$(awk '
-        BEGIN { ingame = 0; done = 0; text = "" }
+    # Parse game number $number of the PGN: tags, SAN moves, the comment that
+    # xboard writes just before the result (the reason the game ended), and how
+    # many moves of each side carry an engine's score/depth comment.
+    parsed=$(awk -v want="$number" '
+        BEGIN { game = 0; done = 0; text = ""; intags = 0 }
         done { next }
         /^\[/ {
-            if (text ~ /[^ \t\r]/) { done = 1; next }   # tags of a second game
+            if (!intags) { game++; intags = 1 }
+            if (game > want) { done = 1; next }
+            if (game < want) next
             line = $0
             sub(/\r$/, "", line)
             if (match(line, /^\[[A-Za-z0-9_]+ "/)) {
@@ -197,8 +217,31 @@ check_game() {
             }
             next
         }
-        { line = $0; sub(/\r$/, "", line); text = text " " line }
+        { intags = 0; if (game != want) next; line = $0; sub(/\r$/, "", line); text = text " " line }
         END {
+            if (game < want) { print "missing=1"; exit }
+            # Score/depth comments ("+0.35/6 1.2") after the moves of each side.
+            scored_w = 0; scored_b = 0; side = "w"; mover = ""; t = text
+            while (t != "") {
+                sub(/^[ \t]+/, "", t)
+                if (t == "") break
+                if (substr(t, 1, 1) == "{") {
+                    j = index(t, "}"); if (j == 0) j = length(t)
+                    note = substr(t, 2, j - 2); t = substr(t, j + 1)
+                    if (note ~ /^[ ]*[-+#]?[0-9.]+\/[0-9]+/) {
+                        if (mover == "w") scored_w++; else if (mover == "b") scored_b++
+                    }
+                    continue
+                }
+                match(t, /^[^ \t{]+/)
+                word = substr(t, 1, RLENGTH); t = substr(t, RLENGTH + 1)
+                if (match(word, /^[0-9]+\.+/)) {
+                    side = (substr(word, RLENGTH - 2, 3) == "...") ? "b" : "w"
+                    word = substr(word, RLENGTH + 1)
+                }
+                if (word == "" || word ~ /^(1-0|0-1|1\/2-1\/2|\*)$/ || word ~ /^\$/) continue
+                mover = side; side = (side == "w") ? "b" : "w"
+            }
             # Walk the move text: drop comments and variations, keep the last comment.
             out = ""; depth = 0; last = ""; lastpos = 0
             while (match(text, /[{()]/)) {
@@ -247,8 +290,12 @@ check_game() {
             printf "black=%s\n", tag["Black"]
             printf "plies=%d\n", plies
             printf "reason=%s\n", last
+            printf "scored_white=%d\nscored_black=%d\n", scored_w, scored_b
         }
     ' "$pgn")
+    if [ -n "$(printf '%s\n' "$parsed" | sed -n 's/^missing=//p')" ]; then
+        fail "the PGN holds fewer than $number games of the $match of the match"
+    fi
 
     get() { printf '%s\n' "$parsed" | sed -n "s/^$1=//p" | head -n 1; }
     result=$(get result)
@@ -260,11 +307,12 @@ check_game() {
     # An engine evaluation comment ("+0.10/20 0.1") is not a termination reason.
     if [[ $reason =~ ^[[:space:]]*[-+#]?[0-9.]+/[0-9]+ ]]; then reason=""; fi
 
-    # In a match the colours alternate: the tags say which the engine under test had.
-    if [ "$match_games" -gt 1 ]; then
-        if [ "$white" = "$engine_name" ]; then color=white; else color=black; fi
+    # xboard swaps the colours from one game of the match to the next.
+    local game_color=$color
+    if [ $((number % 2)) -eq 0 ]; then
+        if [ "$color" = white ]; then game_color=black; else game_color=white; fi
     fi
-    if [ "$color" = white ]; then
+    if [ "$game_color" = white ]; then
         engine_tag=$white; opponent_tag=$black
         engine_moves=$(( (plies + 1) / 2 ))
         engine_win="1-0"; engine_loss="0-1"
@@ -274,10 +322,10 @@ check_game() {
         engine_win="0-1"; engine_loss="1-0"
     fi
 
-    summary="$engine_name as $color vs $opponent_name: $result {$reason}, $plies plies ($engine_moves by the engine under test), ${elapsed}s"
+    summary="game $number: $engine_name as $game_color vs $opponent_name: $result {$reason}, $plies plies ($engine_moves by the engine under test), ${elapsed}s"
 
     if [ "$engine_tag" != "$engine_name" ] || [ "$opponent_tag" != "$opponent_name" ]; then
-        fail "PGN colours are not as asked: White '$white', Black '$black', expected the engine under test as $color"
+        fail "PGN colours are not as asked: White '$white', Black '$black', expected the engine under test as $game_color in game $number"
     fi
 
     case $result in
@@ -326,6 +374,10 @@ check_game() {
         fail "xboard accepted no feature of the engine under test ($summary)"
     fi
 
+    if [ "$adapter" = 0 ]; then
+        check_own_lines "$number"
+    fi
+
     # Last, so that a short game with a fault fails for the fault.
     if [ "$engine_moves" -lt "$min_moves" ]; then
         short="the engine under test played only $engine_moves moves, at least $min_moves needed ($summary)"
@@ -334,39 +386,76 @@ check_game() {
     return 0
 }
 
-if [ "$match_games" -gt 1 ]; then
-    play_game
-    # One file per game of the saved match, each checked as a single game.
-    match_pgn=$pgn
-    rm -f "$out_dir"/match-[0-9]*.pgn
-    awk -v dir="$out_dir" '/^\[Event /{ n++ } n { print > (dir "/match-" n ".pgn") }' "$match_pgn"
-    played=0
-    summaries=""
-    for n in $(seq 1 "$match_games"); do
-        pgn=$out_dir/match-$n.pgn
-        [ -s "$pgn" ] || { pgn=$match_pgn; fail "the match saved $played games of $match_games"; }
-        check_game || true  # a short game is no fault in a match
-        played=$((played + 1))
-        summaries="$summaries
-  game $n: $summary"
-    done
-    echo "PASS: $played games$summaries"
-    exit 0
-fi
+# What the program under test wrote itself in game number $1 and the thinking it showed
+# there: only when it speaks xboard without an adapter between. Any fault ends the script.
+check_own_lines() {
+    local number=$1
+    # The engine's own record of the game: its lines from xboard's debug log, from the
+    # start of this game to the start of the next.
+    local engine_log
+    engine_log=$(awk -v want="$number" '
+        /^New game \(/ { game++ }
+        game == want && / <first : / { sub(/^[0-9]+ <first : /, ""); print }
+    ' "$debug_log")
+    [ -n "$engine_log" ] || fail "no output of the engine under test for game $number in $debug_log"
 
-game=1
+    # Its first moves come from its book (both programs list the book moves they choose
+    # from before announcing one).
+    if ! printf '%s\n' "$engine_log" | grep -q 'opening book move\|zarn from opening book'; then
+        fail "the engine under test played no book move in game $number ($summary)"
+    fi
+
+    # Nothing of an earlier game makes it resign early: not before its tenth move.
+    local resign_after
+    resign_after=$(printf '%s\n' "$engine_log" | awk '
+        /^[0-9]+\. \.\.\. / { moves++ }
+        /^resign$/ { print moves + 0; exit }
+    ')
+    if [ -n "$resign_after" ] && [ "$resign_after" -lt 10 ]; then
+        fail "the engine under test resigned after only $resign_after moves in game $number ($summary)"
+    fi
+
+    # Its thinking reaches the GUI: score and depth comments on most of its searched moves.
+    local scored
+    if [ "$game_color" = white ]; then scored=$(get scored_white); else scored=$(get scored_black); fi
+    if [ "${scored:-0}" -lt 5 ]; then
+        fail "only ${scored:-0} moves of the engine under test carry a score/depth comment in game $number ($summary)"
+    fi
+}
+
+# Checks every game of the match, then the whole dialogue. Returns 3 when a game was
+# fine but too short.
+check_match() {
+    local number status=0 summaries=""
+    for ((number = 1; number <= match; number++)); do
+        check_game "$number" || status=3
+        summaries+="${summaries:+; }$summary"
+    done
+    summary=$summaries
+    # Nothing that xboard sent was refused or misread by the engine under test.
+    local refusals
+    if [ "$adapter" = 0 ]; then
+        refusals=$(grep -E '^[0-9]+ <first : (Illegal move|Error|no such move or command)' "$debug_log")
+        if [ -n "$refusals" ]; then
+            fail "the engine under test refused what xboard sent: $(printf '%s\n' "$refusals" | head -n 3)"
+        fi
+    fi
+    return $status
+}
+
+attempt=1
 while :; do
     play_game
-    check_game && break
-    if [ "$game" -ge "$games" ]; then
+    check_match && break
+    if [ "$attempt" -ge "$games" ]; then
         fail "$short"
     fi
-    echo "note: game $game ended early, another one follows: $short"
-    mv "$pgn" "$out_dir/game-$game.pgn"
-    mv "$debug_log" "$out_dir/xboard-$game.debug"
-    game=$((game + 1))
+    echo "note: match $attempt had a game that ended early, another match follows: $short"
+    mv "$pgn" "$out_dir/game-$attempt.pgn"
+    mv "$debug_log" "$out_dir/xboard-$attempt.debug"
+    attempt=$((attempt + 1))
 done
 
-[ "$game" -eq 1 ] || summary="$summary, game $game of $games"
+[ "$attempt" -eq 1 ] || summary="$summary, match $attempt of $games"
 echo "PASS: $summary"
 exit 0
