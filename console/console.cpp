@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
+#include <initializer_list>
 
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -137,12 +137,31 @@ bool is_protocol_word(const char* word) {
     return false;
 }
 
-// The word has the shape of a move in one of the notations the move reader takes
-// (coordinates, SAN, castling), legal here or not.
+// The word has the shape of a move in one of the notations the move reader takes, legal
+// here or not: castling (O-O, o-o, 0-0 and the queen side's), or an optional piece letter,
+// from-file, from-rank and capture sign, the destination, an optional promotion, and marks.
 bool reads_as_move(const char* word) {
-    static const std::regex move_shape(
-        "([KQRBN]?[a-h]?[1-8]?[x:-]?[a-h][1-8](=?[QRBNqrbn])?|[Oo0]-[Oo0](-[Oo0])?)[+#!?]*");
-    return std::regex_match(word, move_shape);
+    int end = static_cast<int>(std::strlen(word));
+    while (end > 0 && std::strchr("+#!?", word[end - 1])) end--;
+    auto castling_letter = [&](int i) {
+        return i < end && (word[i] == 'O' || word[i] == 'o' || word[i] == '0');
+    };
+    if (castling_letter(0) && word[1] == '-' && castling_letter(2))
+        return end == 3 || (end == 5 && word[3] == '-' && castling_letter(4));
+    auto in = [](char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; };
+    // The promotion, then the destination, from the end.
+    if (end >= 3 && in(word[end - 1], "QRBNqrbn") &&
+        (in(word[end - 2], "12345678") || word[end - 2] == '=')) {
+        end--;
+        if (word[end - 1] == '=') end--;
+    }
+    if (end < 2 || !in(word[end - 2], "abcdefgh") || !in(word[end - 1], "12345678")) return false;
+    end -= 2;
+    // What may stand before the destination, each at most once and in this order.
+    int i = 0;
+    for (const char* set : {"KQRBN", "abcdefgh", "12345678", "x:-"})
+        if (i < end && in(word[i], set)) i++;
+    return i == end;
 }
 
 // A line that is no move: at the console one answer for all; an interface is told whether

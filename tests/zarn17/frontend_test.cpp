@@ -182,6 +182,19 @@ TEST_F(Zarn17Frontend, RemoveTakesBackAMoveOfEachSideAndKeepsTheColours) {
     EXPECT_EQ(output_of([] { cmd_remove("remove"); }), "cannot undo move\n");
 }
 
+// An interface is told whether a move was refused or a command is unknown.
+TEST_F(Zarn17Frontend, RefusalsInTheProtocolsWords) {
+    ASSERT_TRUE(set_up_position(INITIAL_FEN));
+    for (const char* move : {"e2e5", "e7e5", "Nf6", "Nbd2", "exd5", "R1a3", "e8=Q+", "e7e8q", "O-O",
+                             "o-o-o", "0-0", "Qh4#", "e5!?"})
+        EXPECT_EQ(output_of([&] { cmd_default(move); }),
+                  std::string("Illegal move: ") + move + "\n");
+    for (const char* word : {"hello", "z9", "i2i4", "Kx", "O-O-", "Kk", "hint", "cores 4"})
+        EXPECT_EQ(output_of([&] { cmd_default(word); }),
+                  std::string("Error (unknown command): ") + word + "\n");
+    EXPECT_EQ(ply, 0);
+}
+
 // --- one game after another ---
 
 TEST_F(Zarn17Frontend, NewStartsAFreshGame) {
