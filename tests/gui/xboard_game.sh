@@ -221,7 +221,7 @@ check_game() {
         END {
             if (game < want) { print "missing=1"; exit }
             # Score/depth comments ("+0.35/6 1.2") after the moves of each side.
-            scored_w = 0; scored_b = 0; side = "w"; mover = ""; t = text
+            scored_w = 0; scored_b = 0; sized_w = 0; sized_b = 0; side = "w"; mover = ""; t = text
             while (t != "") {
                 sub(/^[ \t]+/, "", t)
                 if (t == "") break
@@ -230,6 +230,11 @@ check_game() {
                     note = substr(t, 2, j - 2); t = substr(t, j + 1)
                     if (note ~ /^[ ]*[-+#]?[0-9.]+\/[0-9]+/) {
                         if (mover == "w") scored_w++; else if (mover == "b") scored_b++
+                        # A score of a pawn's tenth or more: the engine's unit was understood.
+                        match(note, /[0-9.]+/)
+                        if (substr(note, RSTART, RLENGTH) + 0 >= 0.1) {
+                            if (mover == "w") sized_w++; else if (mover == "b") sized_b++
+                        }
                     }
                     continue
                 }
@@ -291,6 +296,7 @@ check_game() {
             printf "plies=%d\n", plies
             printf "reason=%s\n", last
             printf "scored_white=%d\nscored_black=%d\n", scored_w, scored_b
+            printf "sized_white=%d\nsized_black=%d\n", sized_w, sized_b
         }
     ' "$pgn")
     if [ -n "$(printf '%s\n' "$parsed" | sed -n 's/^missing=//p')" ]; then
@@ -416,10 +422,18 @@ check_own_lines() {
     fi
 
     # Its thinking reaches the GUI: score and depth comments on most of its searched moves.
-    local scored
-    if [ "$game_color" = white ]; then scored=$(get scored_white); else scored=$(get scored_black); fi
+    local scored sized
+    if [ "$game_color" = white ]; then
+        scored=$(get scored_white); sized=$(get sized_white)
+    else
+        scored=$(get scored_black); sized=$(get sized_black)
+    fi
     if [ "${scored:-0}" -lt 5 ]; then
         fail "only ${scored:-0} moves of the engine under test carry a score/depth comment in game $number ($summary)"
+    fi
+    # Scores read in the wrong unit (pawns for centipawns) all show as a few hundredths.
+    if [ "${sized:-0}" -lt 1 ]; then
+        fail "no score of the engine under test reaches a tenth of a pawn in game $number: its unit was misread ($summary)"
     fi
 }
 
