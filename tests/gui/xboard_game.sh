@@ -230,7 +230,7 @@ check_game() {
                     note = substr(t, 2, j - 2); t = substr(t, j + 1)
                     if (note ~ /^[ ]*[-+#]?[0-9.]+\/[0-9]+/) {
                         if (mover == "w") scored_w++; else if (mover == "b") scored_b++
-                        # A score of a pawn's tenth or more: the engine's unit was understood.
+                        # A score of a tenth of a pawn or more: the unit was understood.
                         match(note, /[0-9.]+/)
                         if (substr(note, RSTART, RLENGTH) + 0 >= 0.1) {
                             if (mover == "w") sized_w++; else if (mover == "b") sized_b++
