@@ -3,11 +3,13 @@
 // A missing book file ends the program, so that case is left to the transcripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,8 +359,9 @@ namespace {
 // Each king has one legal move, back and forth, so every "K" names a move.
 constexpr const char* SHUTTLING_KINGS = "5b1k/4p1pp/4P1PP/8/8/pp1p4/PP1P4/K1B5 w - -";
 
-// A game typed as long as its record allows, then a book line longer than the room left: the
-// replay stops with the last key it can record and leaves the game as it was.
+// A game typed as long as its record allows, then a book line longer than the room left,
+// replayed from the game's position: the replay stops with the last key it can record and
+// leaves the game as it was.
 TEST_F(Zarn16Book, LateReplayStopsWhereTheStacksEnd) {
     ASSERT_TRUE(set_up_position(SHUTTLING_KINGS));
     while (!game_record_full()) cmd_default("K");
@@ -366,13 +369,43 @@ TEST_F(Zarn16Book, LateReplayStopsWhereTheStacksEnd) {
     ASSERT_EQ(late, HASH_STACK_SIZE - SEARCH_RESERVE_PLIES);
     const int undo_before = undo_sp;
     // 512 moves on a line of 1023 characters, one more than the key stack has room for.
-    const std::string line = repeat("K ", 511) + "K";
-    EXPECT_EQ(load(line + "\n"),
-              loading + std::to_string(HASH_STACK_SIZE - 1 - late) + " moves in book\n");
+    const std::string line = repeat("K ", 511) + "K\n";
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs(line.c_str(), file);
+    std::rewind(file);
+    EXPECT_EQ(add_book_lines(file), HASH_STACK_SIZE - 1 - late);
+    std::fclose(file);
+    merge_book_entries();
     EXPECT_EQ(ply, late);
     EXPECT_EQ(undo_sp, undo_before);
     EXPECT_EQ(listing(),
               "\nzarn from opening book: (" + std::to_string(SEARCH_RESERVE_PLIES / 4) + ")a1b1\n");
+}
+
+// A book read that late plays its lines from the first move, with all the room they need,
+// and gives the game back as it was: its position, its record and what undo takes back.
+TEST_F(Zarn16Book, LateLoadReplaysFromTheStartAndKeepsTheGame) {
+    ASSERT_TRUE(set_up_position(SHUTTLING_KINGS));
+    while (!game_record_full()) cmd_default("K");
+    const int late = ply, undo_before = undo_sp;
+    uint8_t board_before[BOARD_SIZE];
+    std::memcpy(board_before, board, sizeof board);
+    std::vector<Key> keys_before(hash_stack, hash_stack + late + 1);
+    // 252 knight moves on a line of 1007 characters.
+    EXPECT_EQ(load(repeat("Nf3 Nf6 Ng1 Ng8 ", 62) + "Nf3 Nf6 Ng1 Ng8\n"),
+              loading + "252 moves in book\n");
+    EXPECT_EQ(booksize, 4);
+    EXPECT_EQ(ply, late);
+    EXPECT_EQ(undo_sp, undo_before);
+    EXPECT_EQ(std::memcmp(board_before, board, sizeof board), 0);
+    EXPECT_TRUE(std::equal(keys_before.begin(), keys_before.end(), hash_stack));
+    EXPECT_EQ(listing(), "\n");  // nothing in the book for the kings' shuttle
+    // Undo still takes back the game's last king move: the board is that of the ply before.
+    cmd_undo("undo");
+    EXPECT_EQ(ply, late - 1);
+    refresh_position_key();
+    EXPECT_EQ(hash_stack[ply], keys_before[late - 1]);
 }
 
 }  // namespace

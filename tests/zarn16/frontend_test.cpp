@@ -66,15 +66,21 @@ TEST_F(Zarn16Counters, AnnouncedMoveCountsOnce) {
 
 TEST_F(Zarn16Counters, ListingsAndSearchesLeaveThem) {
     settings.san_on = 1;
-    // Pawn moves, captures, piece moves and castling to list and to search.
-    ASSERT_TRUE(set_up_position("r3k2r/ppp2ppp/2n5/3pp3/3PP3/2N5/PPP2PPP/R3K2R w KQkq -"));
-    // A book of this position: castling, a piece move, a capture and a pawn move.
+    // Pawn moves, captures, piece moves and castling to list and to search: the position
+    // after 1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. d3 d6.
+    ASSERT_TRUE(
+        set_up_position("r1bqk1nr/ppp2ppp/2np4/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq -"));
+    // A book that goes on from there with castling, a piece move, a capture and a pawn move.
     const std::string path =
         testing::TempDir() + "zarn16_counters_" + std::to_string(getpid()) + ".bk";
-    std::ofstream(path) << "O-O\nNb5\ndxe5\na3\n";
+    const std::string opening = "e4 e5 Nf3 Nc6 Bc4 Bc5 d3 d6 ";
+    std::ofstream(path) << opening << "O-O\n"
+                        << opening << "Ng5\n"
+                        << opening << "Bxf7+\n"
+                        << opening << "a3\n";
     output_of([&] { read_book_file(path.c_str()); });
     std::remove(path.c_str());
-    ASSERT_EQ(booksize, 4);
+    ASSERT_EQ(booksize, 8 + 4);  // the eight moves to the position, then the four
     fiftymoverule = moveswithoutcapture = 10;
     for (int i = 0; i < 4; i++) output_of([] { cmd_list_moves("ls"); });
     for (int i = 0; i < 3; i++) {
