@@ -123,6 +123,8 @@ TEST_P(Uci, GoDepthWritesOneInfoLinePerIterationUpToTheDepth) {
         EXPECT_EQ(std::stoi(m[1]), i + 1);
     }
     EXPECT_TRUE(std::regex_match(move, std::regex("[a-h][1-8][a-h][1-8]"))) << move;
+    // The last line is the line of the move played.
+    EXPECT_NE(out[3].find(" pv " + move), std::string::npos) << out[3];
 }
 
 TEST_P(Uci, GoNodesStopsNearTheCount) {
@@ -469,12 +471,13 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     EXPECT_EQ(d.finish(), 0);
 }
 
-// Only a first line "uci" alone starts the dialogue; the console answers anything else.
+// Only a first line "uci" alone starts the dialogue; the console answers anything else, in
+// xboard mode as the xboard protocol answers an unknown command.
 TEST(UciDetection, AnyOtherFirstLineKeepsTheConsole) {
     for (const char* program : {"zarn17", "zarn16"}) {
         auto run = zarn_test::run_program(std::string(ZARN_BINARY_DIR "/") + program,
                                           "xboard\nuci\n", ZARN_BINARY_DIR);
-        EXPECT_NE(run.output.find("no such move or command: uci\n"), std::string::npos) << program;
+        EXPECT_NE(run.output.find("Error (unknown command): uci\n"), std::string::npos) << program;
         EXPECT_EQ(run.output.find("uciok"), std::string::npos) << program;
         run = zarn_test::run_program(std::string(ZARN_BINARY_DIR "/") + program, "uci now\n",
                                      ZARN_BINARY_DIR);
