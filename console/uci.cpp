@@ -15,6 +15,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "core/root_moves.h"
 #include "notation/display.h"
 
 namespace zarn {
@@ -540,7 +541,7 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
         uci_move_text(m, text);
         if (n + 8 < static_cast<int>(sizeof line)) n += std::snprintf(line + n, 8, " %s", text);
     };
-    if (pv_size > 0) {
+    if (store_holds_line_of(pv_store, pv_size, chosen)) {
         const int start_ply = ply;
         for (int i = pv_size - 1; i >= 0 && is_move_of_position(pv_store[i]); i--) {
             append(pv_store[i]);

@@ -68,8 +68,8 @@ UciChoice uci_think();
 // search must end now, for `stop`, `quit`, the end of input or the node limit.
 bool uci_interrupted(uint64_t nodes);
 // Called by the search after every completed iteration: the info line. The line is read
-// from the top of the principal-variation store down, as far as its moves can be played;
-// an empty store gives the chosen move alone.
+// from the top of the principal-variation store down, as far as its moves can be played,
+// while that top is the chosen move; otherwise the line is the chosen move alone.
 void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
                           const int16_t* pv_store, int pv_size, Move chosen);
 // The budget of the running search in milliseconds: `movetime` exactly; with a clock, the

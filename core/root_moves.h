@@ -11,6 +11,13 @@
 
 namespace zarn {
 
+// The principal-variation store holds the line of the move an iteration chose only while its
+// top is that move: the search of a later root move can refill it without becoming best. A
+// thinking line that cannot be read from the store names the chosen move alone.
+inline bool store_holds_line_of(const int16_t* store, int size, Move chosen) {
+    return size > 0 && store[size - 1] == static_cast<int16_t>(chosen);
+}
+
 // What one pass over the root moves found.
 struct RootPass {
     int best = INT32_MIN;        // the best score of a completed move

@@ -201,7 +201,7 @@ void print_header(int depth, int score, int32_t elapsed) {
 // store reads from the chosen move down only while a later root move has not refilled it;
 // otherwise the line names the chosen move alone.
 void print_line(Move chosen) {
-    if (pv == 0 || pv_array[pv - 1] != static_cast<int16_t>(chosen)) {
+    if (!store_holds_line_of(pv_array, pv, chosen)) {
         print_move_by_setting(chosen);
         std::printf(" ");
     } else {

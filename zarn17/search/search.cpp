@@ -182,7 +182,7 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
                     static_cast<int>(static_cast<uint32_t>(nodes)));
     // The store reads from the chosen move down only while a later root move has not
     // refilled it; otherwise the line names the chosen move alone.
-    if (pv > 0 && pv_array[pv - 1] == static_cast<int16_t>(chosen)) {
+    if (store_holds_line_of(pv_array, pv, chosen)) {
         bool coordinate = true;
         // The store can hold moves of other lines below the first ones (and a 0 below a
         // mated node): the line ends at the first move that cannot be played.
