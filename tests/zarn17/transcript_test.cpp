@@ -90,6 +90,42 @@ TEST(Zarn17Play, BothPlaysToTheEndOfTheGame) {
     EXPECT_EQ(out.substr(out.size() - 6), "zarn> ");
 }
 
+// Two games in one run, at the console and under xboard: the computer loses the first in
+// an end game, resigning, and `new` leaves nothing of it to the second, whose first book
+// move is judged as the first of a run is (the opening phase, no word of resigning).
+TEST(Zarn17Play, ALostGameLeavesNothingToTheNext) {
+    // Black: a lone king against two queens and a rook. The person's king walks along the
+    // first rank, so that no position comes twice and every search of Black's scores low.
+    const std::string lost = "8/8/8/8/2k5/8/5RQQ/7K b - -\n";
+    const std::string walk = "Kg1\nKf1\nKe1\nKd1\nKc1\nKb1\nKa1\n";
+    for (const std::string& start : {"fen " + lost, "xboard\nprotover 2\nsetboard " + lost}) {
+        const bool xboard = start.rfind("xboard", 0) == 0;
+        const std::string input = "sd 2\nforce\n" + start + "go\n" + walk +
+                                  (xboard ? "result 1-0 {Black resigns}\n" : "") + "new\ne2e4\n";
+        auto run =
+            zarn_test::run_program(zarn17, input, ZARN_SOURCE_DIR "/tests/zarn17/book_fixture");
+        EXPECT_EQ(run.status, 0);
+        const std::string& out = run.output;
+        // The first game: eight moves of Black's, the resignation after the third low score,
+        // the end game from move 8 on.
+        const size_t second = out.rfind("black book\n");
+        ASSERT_NE(second, std::string::npos) << out;
+        const std::string first_game = out.substr(0, second), second_game = out.substr(second);
+        EXPECT_NE(first_game.find("ZARN thinking about resigning\nZARN resigns\nresign\n"),
+                  std::string::npos)
+            << first_game;
+        EXPECT_NE(first_game.find("\n8. ... "), std::string::npos) << first_game;
+        EXPECT_NE(first_game.find("phase = end game\n"), std::string::npos) << first_game;
+        // The second: the book's reply in the opening phase, and nothing about resigning.
+        EXPECT_NE(
+            second_game.find("\nopening book move (1)e7e5\n1. ... e7e5\nphase = opening game\n\n"),
+            std::string::npos)
+            << second_game;
+        EXPECT_EQ(second_game.find("resign"), std::string::npos) << second_game;
+        EXPECT_EQ(second_game.find("RESIGN"), std::string::npos) << second_game;
+    }
+}
+
 TEST(Zarn17Play, ReadErrorsThatKeepComingEndTheInput) {
     // Standard input is a directory: every read fails.
     std::string command = "cd /tmp && '" + zarn17 + "' < /tmp";
