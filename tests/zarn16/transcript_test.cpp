@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fifty_pawn_move", Books::knights, san, 0}, Case{"game_over", Books::both, nullptr, 0},
         Case{"ply_limit", Books::both, nullptr, 0},
         Case{"xboard_start_white", Books::both, nullptr, 0},
+        Case{"xboard_start_black", Books::both, nullptr, 0},
+        Case{"xboard_refusals", Books::both, nullptr, 0},
         Case{"white_after_moves", Books::both, "*tournament_book_on 0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -239,27 +241,32 @@ TEST(Zarn16Play, HighScoreScornsTheDrawWithOrWithoutTheMoveLimit) {
         << result.output;
 }
 
-// `new` starts a fresh game (as in zarn17), so the resignation count of the last game is gone.
+// `new` starts a fresh game in both programs, so the resignation count of the last game goes
+// with it, at the console and under xboard alike.
 TEST(Zarn16Play, FourLowScoresInARowResignAndNewStartsTheCountAgain) {
     // `black` hands the move back to Black each time, so only the losing side searches.
     const std::string black_moves_again = "black\ngo\n";
-    auto result = run("xboard\nforce\n" + std::string(lost_for_black) + "st 0\ngo\n" +
-                      black_moves_again + black_moves_again + "new\nforce\n" + lost_for_black +
-                      "go\n" + black_moves_again + black_moves_again + black_moves_again);
-    EXPECT_EQ(result.status, 0);
-    std::vector<std::string> counts;
-    const std::regex count_line(R"(score below (?:resign )?threshold ([a-z ]+)\n)");
-    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), count_line);
-         it != std::sregex_iterator(); ++it)
-        counts.push_back((*it)[1]);
-    EXPECT_EQ(counts, (std::vector<std::string>{"once", "twice", "three times", "once", "twice",
-                                                "three times", "four times"}))
-        << result.output;
-    // Black resigned, so White wins.
-    EXPECT_TRUE(ends_with(result.output,
-                          "score below threshold four times\nzarn decides it's time to call it a "
-                          "day!\nzarn resigns\nresign\ngame over: 1-0\n"))
-        << result.output;
+    for (const bool xboard : {false, true}) {
+        auto result =
+            run(std::string(xboard ? "xboard\n" : "") + "force\n" + lost_for_black + "st 0\ngo\n" +
+                black_moves_again + black_moves_again + "new\nforce\n" + lost_for_black + "go\n" +
+                black_moves_again + black_moves_again + black_moves_again);
+        EXPECT_EQ(result.status, 0);
+        std::vector<std::string> counts;
+        const std::regex count_line(R"(score below (?:resign )?threshold ([a-z ]+)\n)");
+        for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), count_line);
+             it != std::sregex_iterator(); ++it)
+            counts.push_back((*it)[1]);
+        EXPECT_EQ(counts, (std::vector<std::string>{"once", "twice", "three times", "once", "twice",
+                                                    "three times", "four times"}))
+            << result.output;
+        // Black resigned, so White wins.
+        EXPECT_TRUE(ends_with(result.output,
+                              "score below threshold four times\nzarn decides it's time to call "
+                              "it a day!\nzarn resigns\nresign\ngame over: 1-0\n" +
+                                  std::string(xboard ? "" : "zarn> ")))
+            << result.output;
+    }
 }
 
 TEST(Zarn16Play, ForcedDrawIsADrawAlsoInCheck) {
