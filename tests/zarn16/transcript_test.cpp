@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"xboard_start_white", Books::both, nullptr, 0},
         Case{"xboard_start_black", Books::both, nullptr, 0},
         Case{"xboard_refusals", Books::both, nullptr, 0},
+        Case{"protocol_words", Books::both, nullptr, 0},
         Case{"white_after_moves", Books::both, "*tournament_book_on 0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
