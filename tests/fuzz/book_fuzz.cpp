@@ -1,9 +1,10 @@
-// The book reader on arbitrary files, replayed from the initial position, and for inputs of
-// odd length from that position late in a long game, a few hundred plies or less before the
-// end of the stacks, where every line must stop in time. Reading must leave
-// the game as it was and build a table sorted by key and move without two equal pairs, whose
-// counts add up to the moves read; the entries of the initial position must be its legal
-// moves, and the book's choice one of them.
+// The book reader on arbitrary files, replayed from the initial position; for inputs of odd
+// length the game stands there late in a long game, a few hundred plies or less before the
+// end of the stacks, and the file is also replayed from that position by the reader's own
+// step, where every line must stop in time. Reading must leave the game as it was and build
+// a table sorted by key and move without two equal pairs, whose counts add up to the moves
+// read; the entries of the initial position must be its legal moves, and the book's choice
+// one of them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!zarn_test::snapshot().same_position(before) || undo_sp != 0 || move_sp != 0)
         fail("reading the book changed the game");
+    if (size % 2 == 1) {
+        FILE* again = std::fopen(book_path.c_str(), "rb");
+        if (again == nullptr) std::abort();
+        read = static_cast<long>(add_book_lines(again));
+        std::fclose(again);
+        merge_book_entries();
+        if (!zarn_test::snapshot().same_position(before) || undo_sp != 0 || move_sp != 0)
+            fail("replaying the book late in the game changed the game");
+    }
 
     // The table: in order, no pair twice, counts adding up.
     if (booksize < 0 || booksize > BOOK_ENTRIES) fail("book size out of range");
