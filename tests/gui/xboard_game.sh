@@ -421,15 +421,19 @@ check_own_lines() {
         fail "the engine under test resigned after only $resign_after moves in game $number ($summary)"
     fi
 
-    # Its thinking reaches the GUI: score and depth comments on most of its searched moves.
-    local scored sized
+    # Its thinking reaches the GUI: score and depth comments on at least half of its
+    # searched moves (the moves it announced less those its book chose).
+    local scored sized announced from_book searched
     if [ "$game_color" = white ]; then
         scored=$(get scored_white); sized=$(get sized_white)
     else
         scored=$(get scored_black); sized=$(get sized_black)
     fi
-    if [ "${scored:-0}" -lt 5 ]; then
-        fail "only ${scored:-0} moves of the engine under test carry a score/depth comment in game $number ($summary)"
+    announced=$(printf '%s\n' "$engine_log" | grep -c '^[0-9]*\. \.\.\. ')
+    from_book=$(printf '%s\n' "$engine_log" | grep -c '^opening book move \|^zarn from opening book')
+    searched=$((announced - from_book))
+    if [ "$searched" -lt 1 ] || [ $((2 * ${scored:-0})) -lt "$searched" ]; then
+        fail "only ${scored:-0} of the $searched searched moves of the engine under test carry a score/depth comment in game $number ($summary)"
     fi
     # Scores read in the wrong unit (pawns for centipawns) all show as a few hundredths.
     if [ "${sized:-0}" -lt 1 ]; then
