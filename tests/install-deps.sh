@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the test suite needs beyond a C++ build machine: xboard, Xvfb and the
 # phalanx opponent for the GUI game, polyglot for the games under UCI, chess.js for the differential notation test, and clang
-# with its libFuzzer and sanitizer runtimes for the fuzz targets.
+# with its libFuzzer and sanitizer runtimes for the fuzz targets; valgrind for tools/measure.sh.
 # Safe to run again; installs only what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(cmake g++ libgtest-dev clang-format-14 clang-14 libclang-rt-14-dev xboard xvfb xauth
+packages=(cmake g++ libgtest-dev clang-format-14 clang-14 libclang-rt-14-dev valgrind xboard xvfb xauth
     phalanx polyglot)
 missing=()
 for p in "${packages[@]}"; do
