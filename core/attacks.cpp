@@ -1,4 +1,5 @@
-// Attack counting: one pass over the board with table-driven steps.
+// Attack counting: one pass over the board with table-driven steps, and the updates that keep
+// the counts right while make_move changes the board one square at a time.
 #include "core/attacks.h"
 
 #include <cstring>
@@ -47,9 +48,27 @@ constexpr Rays make_rays() {
     return r;
 }
 
+// Direction numbers k: bit k of the direction bits (0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W,
+// 7 NW). k + 4 is the opposite direction; 0 to 3 step upwards in square numbers.
+struct RayMasks {
+    uint64_t v[64][8];
+};
+constexpr RayMasks make_ray_masks(const Rays& r) {
+    RayMasks m{};
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 8; k++)
+            for (int i = 0; i < r.length[s][k]; i++) m.v[s][k] |= 1ull << r.square[s][k][i];
+    return m;
+}
+
 constexpr Targets king_targets = make_targets(king_step, king_dirs);
 constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
 constexpr Rays rays = make_rays();
+constexpr RayMasks ray_masks = make_ray_masks(rays);
+
+// Which lines a man slides along: bit 0 files and ranks, bit 1 diagonals.
+constexpr uint8_t slides[13] = {0, 0, 3, 1, 2, 0, 0, 0, 3, 1, 2, 0, 0};
+constexpr int line_of(int k) { return 1 << (k & 1); }
 
 inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
     for (; dirs; dirs &= dirs - 1) {
@@ -66,27 +85,145 @@ inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets)
     for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]]++;
 }
 
+SideRecord& side_of(Piece p) { return p <= W_PAWN ? white : black; }
+
+// The first man from s in direction k, or -1; *reach is the number of squares the ray from s
+// covers, up to and including that man (all of them to the edge when there is none).
+inline Square first_man(Square s, int k, uint64_t occupied, int* reach) {
+    uint64_t on_ray = ray_masks.v[s][k] & occupied;
+    if (on_ray == 0) {
+        *reach = rays.length[s][k];
+        return -1;
+    }
+    Square b = k < 4 ? __builtin_ctzll(on_ray) : 63 - __builtin_clzll(on_ray);
+    int df = file_of(b) - file_of(s), dr = rank_of(b) - rank_of(s);
+    df = df < 0 ? -df : df;
+    dr = dr < 0 ? -dr : dr;
+    *reach = df > dr ? df : dr;
+    return b;
+}
+
+inline void count_ray(SideRecord& side, Square s, int k, int n, int delta) {
+    const uint8_t* ray = rays.square[s][k];
+    for (int i = 0; i < n; i++) side.attack[ray[i]] += delta;
+}
+
+inline void count_steps(SideRecord& side, Square s, const Targets& targets, int delta) {
+    for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]] += delta;
+}
+
+// Adds delta to every square that man p on s attacks, on the board as it stands.
+void count_man(Square s, Piece p, int delta) {
+    SideRecord& side = side_of(p);
+    const uint64_t occupied = white.men | black.men;
+    if (unsigned lines = slides[p]) {
+        for (int k = 0; k < 8; k++) {
+            if (!(lines & line_of(k))) continue;
+            int n;
+            first_man(s, k, occupied, &n);
+            count_ray(side, s, k, n, delta);
+        }
+        return;
+    }
+    int file = file_of(s), rank = rank_of(s);
+    switch (p) {
+        case W_KING:
+        case B_KING: count_steps(side, s, king_targets, delta); break;
+        case W_KNIGHT:
+        case B_KNIGHT: count_steps(side, s, knight_targets, delta); break;
+        case W_PAWN:
+            if (rank == 7) break;  // only a set-up puts a pawn here; it attacks nothing
+            if (file != 7) side.attack[s + 9] += delta;
+            if (file != 0) side.attack[s - 7] += delta;
+            break;
+        case B_PAWN:
+            if (rank == 0) break;
+            if (file != 7) side.attack[s + 7] += delta;
+            if (file != 0) side.attack[s - 9] += delta;
+            break;
+        default: break;
+    }
+}
+
+// Everything but the attacks that man p on s adds to its side (delta 1) or takes away (-1):
+// its square, the king's square, the pawn count of its file, its part of the key.
+void tally_man(Square s, Piece p, int delta) {
+    SideRecord& side = side_of(p);
+    const uint64_t bit = 1ull << s;
+    side.men ^= bit;
+    if (p == W_KING || p == B_KING) {
+        side.kings ^= bit;
+        side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+    } else if (p == W_PAWN || p == B_PAWN) {
+        side.pawns[file_of(s) + 1] += delta;
+    }
+    attacks_key ^= zobrist[p - 1][s];
+}
+
+// The sliders whose rays cross the empty square s: after s has emptied they reach on past it
+// (delta 1), after it has filled they stop there (-1). Each line through s is looked at
+// from both ends.
+void count_rays_over(Square s, int delta) {
+    const uint64_t occupied = white.men | black.men;
+    for (int k = 0; k < 4; k++) {
+        int reach_up, reach_down;
+        Square up = first_man(s, k, occupied, &reach_up);
+        Square down = first_man(s, k + 4, occupied, &reach_down);
+        if (down >= 0 && (slides[board[down]] & line_of(k)))
+            count_ray(side_of(board[down]), s, k, reach_up, delta);
+        if (up >= 0 && (slides[board[up]] & line_of(k)))
+            count_ray(side_of(board[up]), s, k + 4, reach_down, delta);
+    }
+}
+
 }  // namespace
+
+void lift_man(Square s) {
+    Piece p = board[s];
+    if (p == EMPTY) return;
+    count_man(s, p, -1);
+    tally_man(s, p, -1);
+    board[s] = EMPTY;
+    count_rays_over(s, +1);
+}
+
+void put_man(Square s, Piece p) {
+    if (p == EMPTY) return;
+    board[s] = p;
+    tally_man(s, p, +1);
+    count_rays_over(s, -1);
+    count_man(s, p, +1);
+}
+
+void replace_man(Square s, Piece p) {
+    Piece old = board[s];
+    if (old == EMPTY || p == EMPTY) {  // only for values that no generator makes
+        lift_man(s);
+        put_man(s, p);
+        return;
+    }
+    count_man(s, old, -1);
+    tally_man(s, old, -1);
+    board[s] = p;
+    tally_man(s, p, +1);
+    count_man(s, p, +1);
+}
 
 void compute_attacks() {
     std::memset(&white, 0, sizeof white);
     std::memset(&black, 0, sizeof black);
-    if ((ply & 1) == 0) {
-        friend_ = &white;
-        enemy = &black;
-    } else {
-        friend_ = &black;
-        enemy = &white;
-    }
+    set_sides();
     Key key = 0;
     for_each_piece([&key](Square s, Piece p) {
         key ^= zobrist[p - 1][s];
         SideRecord& side = p <= W_PAWN ? white : black;
         int file = file_of(s);
+        side.men |= 1ull << s;
         switch (p) {
             case W_KING:
             case B_KING:
                 side.king = s;
+                side.kings |= 1ull << s;
                 add_step_attacks(side, s, king_targets);
                 break;
             case W_QUEEN:
@@ -113,6 +250,29 @@ void compute_attacks() {
         }
     });
     attacks_key = key;
+}
+
+}  // namespace zarn
+
+namespace zarn {
+
+namespace {
+
+bool same_record(const SideRecord& a, const SideRecord& b) {
+    return std::memcmp(a.attack, b.attack, sizeof a.attack) == 0 && a.king == b.king &&
+           std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 && a.men == b.men &&
+           a.kings == b.kings;
+}
+
+}  // namespace
+
+bool records_match_board() {
+    const SideRecord kept_white = white, kept_black = black;
+    const Key kept_key = attacks_key;
+    const SideRecord* kept_friend = friend_;
+    compute_attacks();
+    return same_record(kept_white, white) && same_record(kept_black, black) &&
+           kept_key == attacks_key && kept_friend == friend_;
 }
 
 }  // namespace zarn

@@ -1,6 +1,8 @@
-// Attack records: per side, how many men attack each square, the king's square and the
-// pawns per file. Owns `white`, `black`, `friend_` and `enemy`; rebuilt from the board by
-// compute_attacks, which every move generation, legality test and evaluation relies on.
+// Attack records: per side, how many men attack each square, the king's square, the pawns
+// per file and the squares of its men. Owns `white`, `black`, `friend_`, `enemy` and the
+// placement key. compute_attacks rebuilds them from the board (set-up does); make_move keeps
+// them up to date through the three updates below and take_back_move restores its copy, so
+// the search never counts from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
 #include <cstdint>
 
@@ -10,8 +12,10 @@ namespace zarn {
 
 struct SideRecord {
     uint8_t attack[64];  // number of this side's men attacking each square
-    int king;            // the king's square, 0 when the side has none
+    int king;            // the king's square, 0 when the side has none (the highest of several)
     uint8_t pawns[10];   // pawns[file + 1]; the two outer entries stay 0
+    uint64_t men;        // bit s set when one of this side's men stands on square s
+    uint64_t kings;      // the same for its kings alone
 };
 
 extern SideRecord white;
@@ -24,6 +28,27 @@ extern SideRecord* enemy;
 // The same pass also yields the placement key, kept in attacks_key.
 void compute_attacks();
 extern Key attacks_key;
+
+// Points friend_/enemy by the side to move.
+inline void set_sides() {
+    bool white_to_move = (ply & 1) == 0;
+    friend_ = white_to_move ? &white : &black;
+    enemy = white_to_move ? &black : &white;
+}
+
+// Counts from scratch and tells whether the records (and attacks_key) were right for the
+// board; the records are the fresh ones afterwards. For tests.
+bool records_match_board();
+
+// Incremental updates, each called by make_move at the moment the board changes and each
+// leaving the records (and attacks_key) as compute_attacks would count them afterwards:
+// a man leaves square s, which becomes empty (the rays of sliders through s reach further);
+void lift_man(Square s);
+// man p arrives on the empty square s (the rays through s end there);
+void put_man(Square s, Piece p);
+// the man on the occupied square s is replaced by p (a capture, or a pawn that promotes).
+// An empty square or p EMPTY, which no generated move brings, is handled too.
+void replace_man(Square s, Piece p);
 
 // refresh_position_key for a board that compute_attacks has just seen: the search's nodes
 // are always entered that way, so they need not walk the board a second time.

@@ -7,8 +7,20 @@ namespace zarn {
 
 uint8_t undo_stack[UNDO_STACK_SIZE];
 int undo_sp;
+void (*take_back_hook)();
 
 namespace {
+
+// The attack records as they stood before each move, by the ply the move was made at: one
+// copy restores them on take-back, however much the move changed. Indexes wrap with the key
+// stack's capacity, which no game reaches.
+struct RecordCopy {
+    SideRecord white, black;
+    Key key;
+};
+constexpr int RECORD_COPIES = 8192;
+static_assert(RECORD_COPIES >= HASH_STACK_SIZE && (RECORD_COPIES & (RECORD_COPIES - 1)) == 0);
+RecordCopy record_copies[RECORD_COPIES];
 
 inline void save(int index) {
     undo_stack[undo_sp] = board[index];
@@ -16,9 +28,38 @@ inline void save(int index) {
     undo_sp += 2;
 }
 
+// The part every move has: the man on `from` goes to `to`, with the last-irreversible ply
+// for captures and pawn moves, and the castling rights that the two squares end.
+inline void move_man(Square from, Square to) {
+    if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
+        save(LAST_IRREVERSIBLE);
+        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+    }
+    save(to);
+    save(from);
+    // board[to] = board[from], board[from] = EMPTY, told to the attack records square by
+    // square.
+    Piece man = board[from];
+    lift_man(from);
+    if (board[to] == EMPTY)
+        put_man(to, man);
+    else
+        replace_man(to, man);
+    uint8_t lost = castle[from] | castle[to];
+    if (lost & board[CASTLE_FLAGS]) {
+        save(CASTLE_FLAGS);
+        board[CASTLE_FLAGS] &= static_cast<uint8_t>(~lost);
+    }
+}
+
 }  // namespace
 
 void make_move(Move move) {
+    RecordCopy& copy = record_copies[ply & (RECORD_COPIES - 1)];
+    copy.white = white;
+    copy.black = black;
+    copy.key = attacks_key;
+
     undo_stack[undo_sp++] = UNDO_MARKER;
     if (board[EP_SQUARE] != 0) {
         save(EP_SQUARE);  // the marker lives for exactly one move
@@ -29,13 +70,17 @@ void make_move(Move move) {
 
     if (is_special(move)) {
         switch (rank_of(from)) {
-            case 0:  // White castling: the rook move opens the record, the king move joins it
-                take_back_move();
-                make_move(to == G1 ? make_move_value(H1, F1) : make_move_value(A1, D1));
+            case 0:  // White castling: the rook moves first, in the same record
+                if (to == G1)
+                    move_man(H1, F1);
+                else
+                    move_man(A1, D1);
                 break;
             case 7:  // Black castling
-                take_back_move();
-                make_move(to == G8 ? make_move_value(H8, F8) : make_move_value(A8, D8));
+                if (to == G8)
+                    move_man(H8, F8);
+                else
+                    move_man(A8, D8);
                 break;
             case 1:
                 if constexpr (is_zarn16) extension += 2;
@@ -44,7 +89,7 @@ void make_move(Move move) {
                     board[EP_SQUARE] = static_cast<uint8_t>(to);
                 } else {  // Black promotes: the pawn becomes the new piece before it moves
                     save(from);
-                    board[from] = static_cast<uint8_t>(promotion_code(move) + B_QUEEN);
+                    replace_man(from, static_cast<Piece>(promotion_code(move) + B_QUEEN));
                 }
                 break;
             case 6:
@@ -54,35 +99,25 @@ void make_move(Move move) {
                     board[EP_SQUARE] = static_cast<uint8_t>(to);
                 } else {
                     save(from);
-                    board[from] = static_cast<uint8_t>(promotion_code(move) + W_QUEEN);
+                    replace_man(from, static_cast<Piece>(promotion_code(move) + W_QUEEN));
                 }
                 break;
             default: {  // en passant from rank 4 or 5: the captured pawn stands beside
                 Square captured = (to & 0x38) | (from & 7);
                 save(captured);
-                board[captured] = EMPTY;
+                lift_man(captured);
                 break;
             }
         }
     }
 
     ply++;
-    if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
-        save(LAST_IRREVERSIBLE);
-        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
-    }
-    save(to);
-    save(from);
-    board[to] = board[from];
-    board[from] = EMPTY;
-    uint8_t lost = castle[from] | castle[to];
-    if (lost & board[CASTLE_FLAGS]) {
-        save(CASTLE_FLAGS);
-        board[CASTLE_FLAGS] &= static_cast<uint8_t>(~lost);
-    }
+    move_man(from, to);
+    set_sides();
 }
 
 void take_back_move() {
+    if (take_back_hook) take_back_hook();
     for (;;) {
         uint8_t b = undo_stack[undo_sp - 1];
         if (b == UNDO_MARKER) {
@@ -93,13 +128,19 @@ void take_back_move() {
         undo_sp -= 2;
     }
     ply--;
+    const RecordCopy& copy = record_copies[ply & (RECORD_COPIES - 1)];
+    white = copy.white;
+    black = copy.black;
+    attacks_key = copy.key;
+    set_sides();
 }
 
 bool is_legal(Move m) {
     make_move(m);
     compute_attacks();
+    bool legal = !mover_in_check();
     take_back_move();
-    return !mover_in_check();
+    return legal;
 }
 
 // A move read from a book or from the principal-variation store need not belong to this

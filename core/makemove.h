@@ -16,15 +16,15 @@ inline constexpr uint8_t UNDO_MARKER = 0xFF;
 extern uint8_t undo_stack[UNDO_STACK_SIZE];
 extern int undo_sp;  // first free byte
 
-// Plays a move produced by the generator for the current position (or an equal value).
+// Plays a move produced by the generator for the current position (or an equal value), and
+// brings the attack records up to date for the new position.
 void make_move(Move move);
-// Takes back the last move made.
+// Takes back the last move made, the attack records with it.
 void take_back_move();
-// Plays the move and counts the attacks of the new position; a move that leaves the mover's
-// king attacked is taken back at once and gives false.
+// Plays the move; a move that leaves the mover's king attacked is taken back at once and
+// gives false.
 inline bool make_legal_move(Move move) {
     make_move(move);
-    compute_attacks();
     if (!mover_in_check()) return true;
     take_back_move();
     return false;
@@ -39,6 +39,10 @@ void play_game_move(Move m);
 // Plies played since the last capture or pawn move, or since the set-up when there was none,
 // counted in full from the undo records of the game.
 int plies_since_irreversible();
+// Called by take_back_move, when set, before it restores the records: tests compare the
+// incremental state with a fresh count there, at every node of a search.
+extern void (*take_back_hook)();
+
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
 

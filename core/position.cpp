@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 
@@ -35,6 +36,7 @@ void refresh_position_key() {
 void reset_stacks() {
     move_sp = 0;
     undo_sp = 0;
+    compute_attacks();  // from here on make_move and take_back_move keep the records
     refresh_position_key();
 }
 

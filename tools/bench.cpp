@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/attacks.h"
 #include "core/position.h"
 #include "core/tt.h"
 #include "notation/display.h"
@@ -40,7 +41,12 @@ void search_position(int depth) {
 #if ZARN_EDITION == 16
     zarn::nodes = 0;
     zarn::init_piece_square();
-    for (int d = 3; d <= depth; d++) zarn::search(d, -zarn::INFINITE_SCORE, zarn::INFINITE_SCORE);
+    // search() expects the attack records of the position it is called on, as the root
+    // search gives them after each root move; here that position is the root itself.
+    for (int d = 3; d <= depth; d++) {
+        zarn::compute_attacks();
+        zarn::search(d, -zarn::INFINITE_SCORE, zarn::INFINITE_SCORE);
+    }
 #else
     zarn::root_search(depth);
 #endif

@@ -14,15 +14,14 @@
 
 namespace zarn {
 
+// make_move keeps the attack records, so the legality test needs no count of its own.
 uint64_t perft(int depth) {
     int mark = move_sp;
-    compute_attacks();
     generate_moves(ALL_MOVES);
     uint64_t leaves = 0;
     while (move_sp > mark) {
         Move m = move_stack[--move_sp].move;
         make_move(m);
-        compute_attacks();
         if (!mover_in_check()) leaves += depth <= 1 ? 1 : perft(depth - 1);
         take_back_move();
     }

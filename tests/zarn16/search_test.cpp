@@ -17,6 +17,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
+#include "tests/support/incremental_check.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/capture.h"
@@ -566,6 +567,27 @@ TEST_F(Zarn16Search, TranspositionTableLayout) {
     EXPECT_EQ(hint, 0x1ABC & 0xFFF);
     EXPECT_FALSE(tt_probe(key ^ 1, 1, &alpha, &beta, &score, &hint));  // same entry, other lock
     EXPECT_EQ(hint, 0);
+}
+
+// --- incremental state ---
+
+// The attack records and key that make_move keeps agree with a fresh count at every node of
+// whole searches, in the opening, the middle game with castling and en passant, promotions
+// and the end game.
+TEST_F(Zarn16Search, IncrementalStateAgreesWithAFreshCountAtEveryNode) {
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    };
+    for (const char* fen : fens) {
+        position(fen);
+        zarn_test::IncrementalCheck check;
+        search(6, -INFINITE_SCORE, INFINITE_SCORE);
+        EXPECT_GT(check.checks(), 1000) << fen;
+        EXPECT_EQ(check.failures(), 0) << fen << ": " << check.first_failure();
+    }
 }
 
 }  // namespace

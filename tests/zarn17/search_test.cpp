@@ -15,6 +15,7 @@
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/capture.h"
+#include "tests/support/incremental_check.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/search/eval.h"
@@ -469,6 +470,27 @@ TEST_F(Zarn17Search, EveryThinkingLineStartsWithALegalRootMoveAndTheLastWithTheC
             EXPECT_NE(parse_move(m[1].str().c_str(), &used), NO_MOVE) << fen << ": " << l;
         }
         EXPECT_EQ(m[1], output_of([&] { print_move_coordinate(chosen); })) << fen;
+    }
+}
+
+// --- incremental state ---
+
+// The attack records and key that make_move keeps agree with a fresh count at every node of
+// whole searches, in the opening, the middle game with castling and en passant, promotions
+// and the end game.
+TEST_F(Zarn17Search, IncrementalStateAgreesWithAFreshCountAtEveryNode) {
+    const char* fens[] = {
+        INITIAL_FEN,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    };
+    for (const char* fen : fens) {
+        ASSERT_TRUE(set_up_position(fen));
+        zarn_test::IncrementalCheck check;
+        root_search_output(4);
+        EXPECT_GT(check.checks(), 1000) << fen;
+        EXPECT_EQ(check.failures(), 0) << fen << ": " << check.first_failure();
     }
 }
 

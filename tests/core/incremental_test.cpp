@@ -1,0 +1,62 @@
+// The attack records that make_move and take_back_move keep up to date agree with a count
+// from scratch after every move and every take-back of whole perft trees, through castling,
+// en passant, promotions, captures of every kind and positions only a set-up can make.
+#include "tests/core/fixture.h"
+#include "tests/support/incremental_check.h"
+
+namespace zarn_test {
+namespace {
+
+using namespace zarn;
+
+struct WalkCase {
+    const char* name;
+    const char* fen;
+    int depth;
+};
+
+const WalkCase walk_cases[] = {
+    {"Initial", INITIAL_FEN, 4},
+    {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3},
+    {"RookEndgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 4},
+    {"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},
+    {"ChecksAndPins", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3},
+    {"EnPassant", "4k3/8/8/2PpP3/8/8/8/4K3 w - d6", 4},
+    // Set-up only: two white kings, no black king, pawns on their last ranks.
+    {"TwoKingsNoKing", "P3K3/8/8/3q4/8/8/8/1K2Q2p w - -", 3},
+    {"BlackPromotes", "4k3/8/8/8/8/8/1p4p1/R3K2R b KQ -", 4},
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+#define IncrementalRecords EDITION_SUITE(IncrementalRecords)
+class IncrementalRecords : public ZarnTest, public ::testing::WithParamInterface<WalkCase> {};
+
+// Every pseudo-legal move is made, illegal ones included, as the search makes them.
+void walk(int depth, IncrementalCheck& check) {
+    int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        make_move(m);
+        check.check();
+        if (depth > 1 && !mover_in_check()) walk(depth - 1, check);
+        take_back_move();
+        check.check();
+    }
+}
+
+TEST_P(IncrementalRecords, AgreeWithAFreshCountAfterEveryMoveAndTakeBack) {
+    ASSERT_TRUE(set_up(GetParam().fen));
+    IncrementalCheck check;
+    check.check();
+    walk(GetParam().depth, check);
+    EXPECT_GT(check.checks(), 1000);
+    EXPECT_EQ(check.failures(), 0) << check.first_failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, IncrementalRecords, ::testing::ValuesIn(walk_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarn_test
