@@ -11,6 +11,8 @@ SideRecord black;
 SideRecord* friend_ = &white;
 SideRecord* enemy = &black;
 Key attacks_key;
+int32_t piece_square[12][64];
+int32_t piece_square_sum;
 
 namespace {
 
@@ -146,7 +148,8 @@ void count_man(Square s, Piece p, int delta) {
 }
 
 // Everything but the attacks that man p on s adds to its side (delta 1) or takes away (-1):
-// its square, the king's square, the pawn count of its file, its part of the key.
+// its square, the king's square, the pawn count of its file, its part of the key and of
+// piece_square_sum.
 void tally_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
     const uint64_t bit = 1ull << s;
@@ -154,10 +157,13 @@ void tally_man(Square s, Piece p, int delta) {
     if (p == W_KING || p == B_KING) {
         side.kings ^= bit;
         side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+    } else if (p == W_ROOK || p == B_ROOK) {
+        side.rooks ^= bit;
     } else if (p == W_PAWN || p == B_PAWN) {
         side.pawns[file_of(s) + 1] += delta;
     }
     attacks_key ^= zobrist[p - 1][s];
+    piece_square_sum += delta * piece_square[p - 1][s];
 }
 
 // The sliders whose rays cross the empty square s: after s has emptied they reach on past it
@@ -214,8 +220,10 @@ void compute_attacks() {
     std::memset(&black, 0, sizeof black);
     set_sides();
     Key key = 0;
-    for_each_piece([&key](Square s, Piece p) {
+    int32_t sum = 0;
+    for_each_piece([&key, &sum](Square s, Piece p) {
         key ^= zobrist[p - 1][s];
+        sum += piece_square[p - 1][s];
         SideRecord& side = p <= W_PAWN ? white : black;
         int file = file_of(s);
         side.men |= 1ull << s;
@@ -229,7 +237,10 @@ void compute_attacks() {
             case W_QUEEN:
             case B_QUEEN: add_ray_attacks(side, s, king_dirs[s]); break;
             case W_ROOK:
-            case B_ROOK: add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS); break;
+            case B_ROOK:
+                side.rooks |= 1ull << s;
+                add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS);
+                break;
             case W_BISHOP:
             case B_BISHOP: add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS); break;
             case W_KNIGHT:
@@ -250,6 +261,13 @@ void compute_attacks() {
         }
     });
     attacks_key = key;
+    piece_square_sum = sum;
+}
+
+void recount_piece_square_sum() {
+    int32_t sum = 0;
+    for_each_piece([&sum](Square s, Piece p) { sum += piece_square[p - 1][s]; });
+    piece_square_sum = sum;
 }
 
 }  // namespace zarn
@@ -261,7 +279,7 @@ namespace {
 bool same_record(const SideRecord& a, const SideRecord& b) {
     return std::memcmp(a.attack, b.attack, sizeof a.attack) == 0 && a.king == b.king &&
            std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 && a.men == b.men &&
-           a.kings == b.kings;
+           a.kings == b.kings && a.rooks == b.rooks;
 }
 
 }  // namespace
@@ -269,10 +287,11 @@ bool same_record(const SideRecord& a, const SideRecord& b) {
 bool records_match_board() {
     const SideRecord kept_white = white, kept_black = black;
     const Key kept_key = attacks_key;
+    const int32_t kept_sum = piece_square_sum;
     const SideRecord* kept_friend = friend_;
     compute_attacks();
     return same_record(kept_white, white) && same_record(kept_black, black) &&
-           kept_key == attacks_key && kept_friend == friend_;
+           kept_key == attacks_key && kept_sum == piece_square_sum && kept_friend == friend_;
 }
 
 }  // namespace zarn

@@ -16,6 +16,7 @@ struct SideRecord {
     uint8_t pawns[10];   // pawns[file + 1]; the two outer entries stay 0
     uint64_t men;        // bit s set when one of this side's men stands on square s
     uint64_t kings;      // the same for its kings alone
+    uint64_t rooks;      // and for its rooks
 };
 
 extern SideRecord white;
@@ -25,9 +26,17 @@ extern SideRecord* friend_;
 extern SideRecord* enemy;
 
 // Rebuilds both side records from scratch and points friend_/enemy by the side to move.
-// The same pass also yields the placement key, kept in attacks_key.
+// The same pass also yields the placement key, kept in attacks_key, and piece_square_sum.
 void compute_attacks();
 extern Key attacks_key;
+
+// The evaluation's table of values per piece and square (White positive, Black negative),
+// filled by each edition's init_piece_square once per search, and its sum over the men on
+// the board, which make_move keeps up to date like the key.
+extern int32_t piece_square[12][64];
+extern int32_t piece_square_sum;
+// Sums piece_square over the board again, for a table just filled.
+void recount_piece_square_sum();
 
 // Points friend_/enemy by the side to move.
 inline void set_sides() {
@@ -36,12 +45,13 @@ inline void set_sides() {
     enemy = white_to_move ? &black : &white;
 }
 
-// Counts from scratch and tells whether the records (and attacks_key) were right for the
-// board; the records are the fresh ones afterwards. For tests.
+// Counts from scratch and tells whether the records, attacks_key and piece_square_sum were
+// right for the board; they are the fresh ones afterwards. For tests.
 bool records_match_board();
 
 // Incremental updates, each called by make_move at the moment the board changes and each
-// leaving the records (and attacks_key) as compute_attacks would count them afterwards:
+// leaving the records, attacks_key and piece_square_sum as compute_attacks would count them
+// afterwards:
 // a man leaves square s, which becomes empty (the rays of sliders through s reach further);
 void lift_man(Square s);
 // man p arrives on the empty square s (the rays through s end there);

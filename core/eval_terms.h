@@ -1,8 +1,10 @@
 // Evaluation terms that both editions count the same way: square control and the file terms
-// of rooks and pawns, read from the side records. Owns no state; needs compute_attacks on the
-// position evaluated. Called by each edition's evaluate.
+// of rooks and pawns, read from the side records, and the table type that keeps pawn terms.
+// Owns no state; needs the attack records of the position evaluated. Called by each
+// edition's evaluate.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/attacks.h"
 
@@ -22,25 +24,34 @@ inline constexpr int white_control[64] = {
 };
 namespace detail {
 struct ControlTable {
-    int v[64];
+    int8_t v[64];
 };
-constexpr ControlTable mirrored(const int (&table)[64]) {
+constexpr ControlTable control_table(const int (&table)[64], int mirror) {
     ControlTable t{};
-    for (int s = 0; s < 64; s++) t.v[s] = table[s ^ 7];
+    for (int s = 0; s < 64; s++) t.v[s] = static_cast<int8_t>(table[s ^ mirror]);
     return t;
 }
-inline constexpr ControlTable black_control_table = mirrored(white_control);
+alignas(16) inline constexpr ControlTable white_control_table = control_table(white_control, 0);
+alignas(16) inline constexpr ControlTable black_control_table = control_table(white_control, 7);
 }  // namespace detail
-inline constexpr auto& black_control = detail::black_control_table.v;
 
 // Square control: White's weight for every square White attacks more often than Black,
-// minus Black's weight where Black does. Branch-free so the compiler can vectorise it.
+// minus Black's weight where Black does. Sixteen squares at a time: no square has as many
+// as 128 attackers, so the counts compare as signed bytes, and each byte of the sum stays
+// within 4 * 6 of zero.
 inline int square_control() {
-    int control = 0;
-    for (Square s = 0; s < 64; s++) {
-        int w = white.attack[s], b = black.attack[s];
-        control += (w > b) * white_control[s] - (b > w) * black_control[s];
+    using Bytes = int8_t __attribute__((vector_size(16)));
+    Bytes sum = {};
+    for (Square s = 0; s < 64; s += 16) {
+        Bytes w, b, w_weight, b_weight;
+        std::memcpy(&w, white.attack + s, 16);
+        std::memcpy(&b, black.attack + s, 16);
+        std::memcpy(&w_weight, detail::white_control_table.v + s, 16);
+        std::memcpy(&b_weight, detail::black_control_table.v + s, 16);
+        sum += ((w > b) & w_weight) - ((b > w) & b_weight);  // a true compare is -1: all bits
     }
+    int control = 0;
+    for (int i = 0; i < 16; i++) control += sum[i];
     return control;
 }
 
@@ -59,5 +70,31 @@ inline int pawn_file_penalty(const uint8_t* own, const uint8_t* other, int i) {
     int n = (own[i - 1] == 0) + (own[i + 1] == 0) + (other[i] == 0);
     return (own[i] > 1) * 15 + 5 * n * n;
 }
+
+// The pawn terms of a position depend on the pawns per file alone, which few moves change:
+// a small table keeps the last results by those counts. Each evaluation owns one and clears
+// it whenever its weights may have changed. A cleared entry stands for a board without
+// pawns, whose pawn terms are 0.
+class PawnFileTable {
+   public:
+    // The pawn terms of the current position; count() computes them when they are not kept.
+    template <class Count>
+    int score(Count count) {
+        uint64_t w, b;  // pawns[1..8] of each side, one byte per file
+        std::memcpy(&w, white.pawns + 1, 8);
+        std::memcpy(&b, black.pawns + 1, 8);
+        Entry& e = entries_[((w * 0x9E3779B97F4A7C15ull) ^ (b * 0xBF58476D1CE4E5B9ull)) >> 54];
+        if (e.white != w || e.black != b) e = {w, b, count()};
+        return e.score;
+    }
+    void clear() { std::memset(entries_, 0, sizeof entries_); }
+
+   private:
+    struct Entry {
+        uint64_t white, black;
+        int score;
+    };
+    Entry entries_[1024];
+};
 
 }  // namespace zarn

@@ -11,12 +11,13 @@ void (*take_back_hook)();
 
 namespace {
 
-// The attack records as they stood before each move, by the ply the move was made at: one
-// copy restores them on take-back, however much the move changed. Indexes wrap with the key
-// stack's capacity, which no game reaches.
+// The attack records, the key and the piece-square sum as they stood before each move, by
+// the ply the move was made at: one copy restores them on take-back, however much the move
+// changed. Indexes wrap with the key stack's capacity, which no game reaches.
 struct RecordCopy {
     SideRecord white, black;
     Key key;
+    int32_t piece_square_sum;
 };
 constexpr int RECORD_COPIES = 8192;
 static_assert(RECORD_COPIES >= HASH_STACK_SIZE && (RECORD_COPIES & (RECORD_COPIES - 1)) == 0);
@@ -59,6 +60,7 @@ void make_move(Move move) {
     copy.white = white;
     copy.black = black;
     copy.key = attacks_key;
+    copy.piece_square_sum = piece_square_sum;
 
     undo_stack[undo_sp++] = UNDO_MARKER;
     if (board[EP_SQUARE] != 0) {
@@ -132,6 +134,7 @@ void take_back_move() {
     white = copy.white;
     black = copy.black;
     attacks_key = copy.key;
+    piece_square_sum = copy.piece_square_sum;
     set_sides();
 }
 

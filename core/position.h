@@ -157,6 +157,12 @@ inline void for_each_piece(Visit visit) {
     }
 }
 
+// Calls visit(square) for every bit set in `squares`, lowest first.
+template <class Visit>
+inline void for_each_square(uint64_t squares, Visit visit) {
+    for (; squares; squares &= squares - 1) visit(static_cast<Square>(__builtin_ctzll(squares)));
+}
+
 // Recomputes `hash` from the board and stores the key with the side bit in hash_stack[ply].
 void refresh_position_key();
 // Empties the move and undo stacks, counts the attacks and records the key of the current

@@ -14,9 +14,11 @@
 
 namespace zarn {
 
-int32_t piece_square[12][64];
-
 namespace {
+
+// Pawn terms kept by the pawns per file, for the pawn weights they were counted with.
+PawnFileTable pawn_files;
+int pawn_files_doubled, pawn_files_isolated;
 
 // One line per file a..h, ranks 1..8.
 constexpr int king_opening_table[64] = {
@@ -371,48 +373,64 @@ void init_piece_square() {
     }
     piece_square[W_KING - 1][G1] += 100;  // the castled king
     piece_square[B_KING - 1][G8] -= 100;
+    recount_piece_square_sum();
 }
+
+namespace {
+
+// What the pawns pay for their files, White's pawns counted negative. Every pawn pays
+// penalty_doubled_pawn, doubled or not.
+int pawn_structure() {
+    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black.pawns;
+    int score = 0;
+    for (int i = 1; i <= 8; i++) {
+        int white_pays = pawn_file_penalty(wp, bp, i) + settings.penalty_doubled_pawn;
+        if (wp[i - 1] == 0 && wp[i + 1] == 0) white_pays += settings.penalty_isolated_pawn;
+        int black_pays = pawn_file_penalty(bp, wp, i) + settings.penalty_doubled_pawn;
+        if (bp[i - 1] == 0 && bp[i + 1] == 0) black_pays += settings.penalty_isolated_pawn;
+        score += bp[i] * black_pays - wp[i] * white_pays;
+    }
+    return score;
+}
+
+}  // namespace
 
 int evaluate() {
     const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
     const uint8_t* bp = black.pawns;
-    int score = 0;
 
-    // 1. Pieces, rook files and pawn structure.
-    for_each_piece([&](Square s, Piece p) {
-        score += piece_square[p - 1][s];
+    // 1. Pieces by their squares: the table's sum, which make_move keeps.
+    int score = piece_square_sum;
+
+    // 2. Rook files and pawn structure. A rook is judged by the file to its right too;
+    // beyond h, wp[9] is always 0.
+    for_each_square(white.rooks, [&](Square s) {
         int f = file_of(s) + 1;
-        switch (p) {
-            case W_ROOK:
-                // The rook is judged by the file to its right; beyond h, wp[9] is always 0.
-                if (wp[f + 1] == 0)
-                    score += bp[f + 1] == 7 ? settings.bonus_open_file_rook
-                                            : settings.bonus_semi_open_file_rook;
-                score += rook_file_bonus(wp, bp, f);
-                break;
-            case B_ROOK:
-                if (bp[f + 1] == 0)
-                    score -= wp[f + 1] == 7 ? settings.bonus_open_file_rook
-                                            : settings.bonus_semi_open_file_rook;
-                score -= rook_file_bonus(bp, wp, f);
-                break;
-            case W_PAWN:
-                // Every pawn pays penalty_doubled_pawn, doubled or not.
-                score -= pawn_file_penalty(wp, bp, f) + settings.penalty_doubled_pawn;
-                if (wp[f - 1] == 0 && wp[f + 1] == 0) score -= settings.penalty_isolated_pawn;
-                break;
-            case B_PAWN:
-                score += pawn_file_penalty(bp, wp, f) + settings.penalty_doubled_pawn;
-                if (bp[f - 1] == 0 && bp[f + 1] == 0) score += settings.penalty_isolated_pawn;
-                break;
-            default: break;
-        }
+        if (wp[f + 1] == 0)
+            score +=
+                bp[f + 1] == 7 ? settings.bonus_open_file_rook : settings.bonus_semi_open_file_rook;
+        score += rook_file_bonus(wp, bp, f);
     });
+    for_each_square(black.rooks, [&](Square s) {
+        int f = file_of(s) + 1;
+        if (bp[f + 1] == 0)
+            score -=
+                wp[f + 1] == 7 ? settings.bonus_open_file_rook : settings.bonus_semi_open_file_rook;
+        score -= rook_file_bonus(bp, wp, f);
+    });
+    if (pawn_files_doubled != settings.penalty_doubled_pawn ||
+        pawn_files_isolated != settings.penalty_isolated_pawn) {
+        pawn_files.clear();
+        pawn_files_doubled = settings.penalty_doubled_pawn;
+        pawn_files_isolated = settings.penalty_isolated_pawn;
+    }
+    score += pawn_files.score(pawn_structure);
 
-    // 2. Square control.
+    // 3. Square control.
     score += square_control();
 
-    // 3. Noise from the key, so equal moves do not always go the same way.
+    // 4. Noise from the key, so equal moves do not always go the same way.
     uint32_t mixed = hash_stack[ply] ^ static_cast<uint32_t>(rnd_seed);
     score += static_cast<int>(mixed % 17) - 8;
 

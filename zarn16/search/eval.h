@@ -1,12 +1,12 @@
 // Static evaluation of zarn16: material from the settings by game phase, positional tables
 // per phase, rook files, pawn structure, square control and a small pseudo-random term.
-// Owns `piece_square`, rebuilt by the root search once per search from the root position.
+// Fills `piece_square` (core/attacks.h) once per search from the root position.
 #pragma once
 #include <cstdint>
 
-namespace zarn {
+#include "core/attacks.h"
 
-extern int32_t piece_square[12][64];
+namespace zarn {
 
 // No evaluation exceeds this size while the settings lie within their ranges.
 inline constexpr int EVAL_LIMIT = 500000;

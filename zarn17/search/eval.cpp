@@ -11,9 +11,9 @@
 
 namespace zarn {
 
-int32_t piece_square[12][64];
-
 namespace {
+
+PawnFileTable pawn_files;
 
 // One line per file a..h, ranks 1..8.
 constexpr int ostrel_pawn[64] = {
@@ -118,30 +118,41 @@ void init_piece_square() {
     }
     piece_square[W_KING - 1][G1] += 100;  // the castled king
     piece_square[B_KING - 1][G8] -= 100;
+    recount_piece_square_sum();
 }
+
+namespace {
+
+// What the pawns pay for their files, White's pawns counted negative.
+int pawn_structure() {
+    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black.pawns;
+    int score = 0;
+    for (int i = 1; i <= 8; i++)
+        score += bp[i] * pawn_file_penalty(bp, wp, i) - wp[i] * pawn_file_penalty(wp, bp, i);
+    return score;
+}
+
+}  // namespace
 
 int evaluate() {
     const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
     const uint8_t* bp = black.pawns;
-    int score = 0;
 
-    // 1. Pieces, rook files and pawn structure.
-    for_each_piece([&](Square s, Piece p) {
-        score += piece_square[p - 1][s];
-        int f = file_of(s) + 1;
-        switch (p) {
-            case W_ROOK: score += rook_file_bonus(wp, bp, f); break;
-            case B_ROOK: score -= rook_file_bonus(bp, wp, f); break;
-            case W_PAWN: score -= pawn_file_penalty(wp, bp, f); break;
-            case B_PAWN: score += pawn_file_penalty(bp, wp, f); break;
-            default: break;
-        }
-    });
+    // 1. Pieces by their squares: the table's sum, which make_move keeps.
+    int score = piece_square_sum;
 
-    // 2. Square control.
+    // 2. Rook files and pawn structure.
+    for_each_square(white.rooks,
+                    [&](Square s) { score += rook_file_bonus(wp, bp, file_of(s) + 1); });
+    for_each_square(black.rooks,
+                    [&](Square s) { score -= rook_file_bonus(bp, wp, file_of(s) + 1); });
+    score += pawn_files.score(pawn_structure);
+
+    // 3. Square control.
     score += square_control();
 
-    // 3. Noise from the key, so equal moves do not always go the same way.
+    // 4. Noise from the key, so equal moves do not always go the same way.
     uint64_t mixed = static_cast<uint64_t>(hash_stack[ply]) ^
                      static_cast<uint64_t>(static_cast<int64_t>(rnd_seed));
     score += static_cast<int>(mixed % 17) - 8;

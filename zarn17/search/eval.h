@@ -1,12 +1,12 @@
-// Static evaluation of zarn17. Owns `piece_square`, rebuilt once per search from the root
-// position, and reads the phase and piece counts of material.h.
+// Static evaluation of zarn17. Fills `piece_square` (core/attacks.h) once per search from the
+// root position, and reads the phase and piece counts of material.h.
 // Called by the root search (init_piece_square) and by qsearch (evaluate).
 #pragma once
 #include <cstdint>
 
-namespace zarn {
+#include "core/attacks.h"
 
-extern int32_t piece_square[12][64];
+namespace zarn {
 
 // Runs compute_attacks on the position on the board, then folds material, the fixed tables
 // and that position's facts into piece_square.
