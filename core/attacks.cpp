@@ -63,14 +63,39 @@ constexpr RayMasks make_ray_masks(const Rays& r) {
     return m;
 }
 
+// Both rays of the line through s in directions k and k + 4, for k 0 to 3.
+struct LineMasks {
+    uint64_t v[64][4];
+};
+constexpr LineMasks make_line_masks(const RayMasks& r) {
+    LineMasks m{};
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 4; k++) m.v[s][k] = r.v[s][k] | r.v[s][k + 4];
+    return m;
+}
+
+// The number of king steps between two squares on one line.
+struct Distances {
+    uint8_t v[64][64];
+};
+constexpr Distances make_distances() {
+    Distances d{};
+    for (int a = 0; a < 64; a++)
+        for (int b = 0; b < 64; b++) {
+            int df = file_of(a) - file_of(b), dr = rank_of(a) - rank_of(b);
+            df = df < 0 ? -df : df;
+            dr = dr < 0 ? -dr : dr;
+            d.v[a][b] = static_cast<uint8_t>(df > dr ? df : dr);
+        }
+    return d;
+}
+
 constexpr Targets king_targets = make_targets(king_step, king_dirs);
 constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
 constexpr Rays rays = make_rays();
 constexpr RayMasks ray_masks = make_ray_masks(rays);
-
-// Which lines a man slides along: bit 0 files and ranks, bit 1 diagonals.
-constexpr uint8_t slides[13] = {0, 0, 3, 1, 2, 0, 0, 0, 3, 1, 2, 0, 0};
-constexpr int line_of(int k) { return 1 << (k & 1); }
+constexpr LineMasks line_masks = make_line_masks(ray_masks);
+constexpr Distances distances = make_distances();
 
 inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
     for (; dirs; dirs &= dirs - 1) {
@@ -98,10 +123,7 @@ inline Square first_man(Square s, int k, uint64_t occupied, int* reach) {
         return -1;
     }
     Square b = k < 4 ? __builtin_ctzll(on_ray) : 63 - __builtin_clzll(on_ray);
-    int df = file_of(b) - file_of(s), dr = rank_of(b) - rank_of(s);
-    df = df < 0 ? -df : df;
-    dr = dr < 0 ? -dr : dr;
-    *reach = df > dr ? df : dr;
+    *reach = distances.v[s][b];
     return b;
 }
 
@@ -118,17 +140,30 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 void count_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
     const uint64_t occupied = white.men | black.men;
-    if (unsigned lines = slides[p]) {
-        for (int k = 0; k < 8; k++) {
-            if (!(lines & line_of(k))) continue;
-            int n;
-            first_man(s, k, occupied, &n);
-            count_ray(side, s, k, n, delta);
-        }
-        return;
-    }
+    int n;
     int file = file_of(s), rank = rank_of(s);
     switch (p) {
+        case W_QUEEN:
+        case B_QUEEN:
+            for (int k = 0; k < 8; k++) {
+                first_man(s, k, occupied, &n);
+                count_ray(side, s, k, n, delta);
+            }
+            break;
+        case W_ROOK:
+        case B_ROOK:
+            for (int k = 0; k < 8; k += 2) {  // N, E, S, W
+                first_man(s, k, occupied, &n);
+                count_ray(side, s, k, n, delta);
+            }
+            break;
+        case W_BISHOP:
+        case B_BISHOP:
+            for (int k = 1; k < 8; k += 2) {  // NE, SE, SW, NW
+                first_man(s, k, occupied, &n);
+                count_ray(side, s, k, n, delta);
+            }
+            break;
         case W_KING:
         case B_KING: count_steps(side, s, king_targets, delta); break;
         case W_KNIGHT:
@@ -157,8 +192,14 @@ void tally_man(Square s, Piece p, int delta) {
     if (p == W_KING || p == B_KING) {
         side.kings ^= bit;
         side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+    } else if (p == W_QUEEN || p == B_QUEEN) {
+        side.straight ^= bit;
+        side.diagonal ^= bit;
     } else if (p == W_ROOK || p == B_ROOK) {
         side.rooks ^= bit;
+        side.straight ^= bit;
+    } else if (p == W_BISHOP || p == B_BISHOP) {
+        side.diagonal ^= bit;
     } else if (p == W_PAWN || p == B_PAWN) {
         side.pawns[file_of(s) + 1] += delta;
     }
@@ -167,17 +208,22 @@ void tally_man(Square s, Piece p, int delta) {
 }
 
 // The sliders whose rays cross the empty square s: after s has emptied they reach on past it
-// (delta 1), after it has filled they stop there (-1). Each line through s is looked at
-// from both ends.
+// (delta 1), after it has filled they stop there (-1). Each line through s that holds a man
+// sliding along it is looked at from both ends; the first man at either end is such a slider
+// or stops the rays of those behind it.
 void count_rays_over(Square s, int delta) {
     const uint64_t occupied = white.men | black.men;
-    for (int k = 0; k < 4; k++) {
+    const uint64_t straight = white.straight | black.straight;
+    const uint64_t diagonal = white.diagonal | black.diagonal;
+    for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
+        const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
+        if (sliders == 0) continue;
         int reach_up, reach_down;
         Square up = first_man(s, k, occupied, &reach_up);
         Square down = first_man(s, k + 4, occupied, &reach_down);
-        if (down >= 0 && (slides[board[down]] & line_of(k)))
+        if (down >= 0 && (sliders >> down & 1))
             count_ray(side_of(board[down]), s, k, reach_up, delta);
-        if (up >= 0 && (slides[board[up]] & line_of(k)))
+        if (up >= 0 && (sliders >> up & 1))
             count_ray(side_of(board[up]), s, k + 4, reach_down, delta);
     }
 }
@@ -235,14 +281,22 @@ void compute_attacks() {
                 add_step_attacks(side, s, king_targets);
                 break;
             case W_QUEEN:
-            case B_QUEEN: add_ray_attacks(side, s, king_dirs[s]); break;
+            case B_QUEEN:
+                side.straight |= 1ull << s;
+                side.diagonal |= 1ull << s;
+                add_ray_attacks(side, s, king_dirs[s]);
+                break;
             case W_ROOK:
             case B_ROOK:
                 side.rooks |= 1ull << s;
+                side.straight |= 1ull << s;
                 add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS);
                 break;
             case W_BISHOP:
-            case B_BISHOP: add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS); break;
+            case B_BISHOP:
+                side.diagonal |= 1ull << s;
+                add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS);
+                break;
             case W_KNIGHT:
             case B_KNIGHT: add_step_attacks(side, s, knight_targets); break;
             case W_PAWN:
@@ -279,7 +333,8 @@ namespace {
 bool same_record(const SideRecord& a, const SideRecord& b) {
     return std::memcmp(a.attack, b.attack, sizeof a.attack) == 0 && a.king == b.king &&
            std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 && a.men == b.men &&
-           a.kings == b.kings && a.rooks == b.rooks;
+           a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
+           a.diagonal == b.diagonal;
 }
 
 }  // namespace

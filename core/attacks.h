@@ -16,7 +16,9 @@ struct SideRecord {
     uint8_t pawns[10];   // pawns[file + 1]; the two outer entries stay 0
     uint64_t men;        // bit s set when one of this side's men stands on square s
     uint64_t kings;      // the same for its kings alone
-    uint64_t rooks;      // and for its rooks
+    uint64_t rooks;      // for its rooks
+    uint64_t straight;   // for the men that slide along files and ranks: queens and rooks
+    uint64_t diagonal;   // for the men that slide along diagonals: queens and bishops
 };
 
 extern SideRecord white;
