@@ -1,4 +1,5 @@
-// Move generation in board order: pieces square by square, then castling, then en passant.
+// Move generation in board order: the side to move's men square by square, then castling,
+// then en passant.
 #include "core/movegen.h"
 
 #include "core/attacks.h"
@@ -37,13 +38,17 @@ inline bool is_opponent(Piece p, bool white_to_move) {
     return white_to_move ? is_black_piece(p) : is_white_piece(p);
 }
 
+// Whether quiet moves can reach caps at all (a quiet move's prescore is at most the base):
+// the capture search asks for more, so its generator passes them over.
+bool quiet_wanted;
+
 inline void gen_steps(Square s, unsigned dirs, const int8_t* steps, bool white_to_move) {
     for (; dirs; dirs &= dirs - 1) {
         Square t = s + steps[dirs & -dirs];
         Piece q = board[t];
         if (q == EMPTY) {
             if constexpr (is_zarn16) extension += 2;
-            add_move(s, t);
+            if (quiet_wanted) add_move(s, t);
         } else if (is_opponent(q, white_to_move)) {
             if constexpr (is_zarn16) extension += 4;
             add_move(s, t);
@@ -60,7 +65,7 @@ inline void gen_rays(Square s, unsigned dirs, bool white_to_move) {
             t += step;
             Piece q = board[t];
             if (q == EMPTY) {
-                add_move(s, t);
+                if (quiet_wanted) add_move(s, t);
                 if (!(king_dirs[t] & d)) break;
                 continue;
             }
@@ -80,6 +85,13 @@ inline void gen_pawn_target(Square s, Square t, bool last_rank) {
         add_move(s, t);
 }
 
+inline void gen_pawn_step(Square s, Square t, bool last_rank) {
+    if (last_rank)
+        add_promotions(s, t);
+    else if (quiet_wanted)
+        add_move(s, t);
+}
+
 void gen_white_pawn(Square s) {
     int rank = rank_of(s), file = file_of(s);
     if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
@@ -95,8 +107,8 @@ void gen_white_pawn(Square s) {
         gen_pawn_target(s, s - 7, promotes);
     }
     if (board[s + 1] == EMPTY) {
-        gen_pawn_target(s, s + 1, promotes);
-        if (rank == 1 && board[s + 2] == EMPTY)
+        gen_pawn_step(s, s + 1, promotes);
+        if (rank == 1 && board[s + 2] == EMPTY && quiet_wanted)
             // The double step is special only when an en-passant reply is possible.
             add_move(s, s + 2, enemy->attack[s + 1] ? SPECIAL : 0);
     } else {
@@ -119,10 +131,11 @@ void gen_black_pawn(Square s) {
         gen_pawn_target(s, s - 9, promotes);
     }
     if (board[s - 1] == EMPTY) {
-        gen_pawn_target(s, s - 1, promotes);
+        gen_pawn_step(s, s - 1, promotes);
         if (rank == 6) {
             if constexpr (is_zarn16) extension += 2;
-            if (board[s - 2] == EMPTY) add_move(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
+            if (board[s - 2] == EMPTY && quiet_wanted)
+                add_move(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
         }
     }
 }
@@ -158,9 +171,11 @@ void gen_en_passant(bool white_to_move) {
 
 void generate_moves(uint16_t min_prescore) {
     caps = min_prescore;
+    quiet_wanted = caps <= BASE_PRESCORE;
     bool white_to_move = (ply & 1) == 0;
-    for_each_piece([white_to_move](Square s, Piece p) {
-        if (is_white_piece(p) != white_to_move) return;
+    // The side to move's men in square order.
+    for_each_square(friend_->men, [white_to_move](Square s) {
+        Piece p = board[s];
         switch (p) {
             case W_KING:
             case B_KING: gen_steps(s, king_dirs[s], king_step, white_to_move); break;
