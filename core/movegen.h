@@ -2,6 +2,7 @@
 // every nested move list: a caller remembers move_sp, generates, and consumes its entries from
 // the top. Needs the attack records of the current position (compute_attacks).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/position.h"
@@ -30,9 +31,13 @@ int cmp_move(const void* a, const void* b);
 // Sorts move_stack[first, last) in the order of cmp_move.
 void sort_moves(int first, int last);
 
-// The cmp_move order as one unsigned number: prescore above, move (sign bit flipped) below.
+// The cmp_move order as one unsigned number: prescore above, move (sign bit flipped) below,
+// which is the entry's four bytes read as one little-endian number.
+static_assert(sizeof(MoveEntry) == 4 && offsetof(MoveEntry, prescore) == 2);
 inline uint32_t order_key(const MoveEntry& e) {
-    return (static_cast<uint32_t>(e.prescore) << 16) | static_cast<uint16_t>(e.move ^ 0x8000);
+    uint32_t bytes;
+    __builtin_memcpy(&bytes, &e, 4);
+    return bytes ^ 0x8000;
 }
 
 // The ordering key of a root move that cost n nodes: more nodes give a smaller key, so the
