@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/rays.h"
+
 namespace zarn {
 
 SideRecord white;
@@ -16,15 +18,11 @@ int32_t piece_square_sum;
 
 namespace {
 
-// Precomputed target squares: step pieces list their targets, sliders their rays out to the
-// edge, so the attack pass walks plain lists.
+// Precomputed target squares: step pieces list their targets (sliders have their rays in
+// rays.h), so the attack pass walks plain lists.
 struct Targets {
     uint8_t count[64];
     uint8_t square[64][8];
-};
-struct Rays {
-    uint8_t length[64][8];  // by direction bit number
-    uint8_t square[64][8][7];
 };
 
 constexpr Targets make_targets(const int8_t* steps, const uint8_t* dirs) {
@@ -36,66 +34,8 @@ constexpr Targets make_targets(const int8_t* steps, const uint8_t* dirs) {
     return t;
 }
 
-constexpr Rays make_rays() {
-    Rays r{};
-    for (int s = 0; s < 64; s++)
-        for (int k = 0; k < 8; k++) {
-            int d = 1 << k, t = s, n = 0;
-            while (king_dirs[t] & d) {
-                t += king_step[d];
-                r.square[s][k][n++] = static_cast<uint8_t>(t);
-            }
-            r.length[s][k] = static_cast<uint8_t>(n);
-        }
-    return r;
-}
-
-// Direction numbers k: bit k of the direction bits (0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W,
-// 7 NW). k + 4 is the opposite direction; 0 to 3 step upwards in square numbers.
-struct RayMasks {
-    uint64_t v[64][8];
-};
-constexpr RayMasks make_ray_masks(const Rays& r) {
-    RayMasks m{};
-    for (int s = 0; s < 64; s++)
-        for (int k = 0; k < 8; k++)
-            for (int i = 0; i < r.length[s][k]; i++) m.v[s][k] |= 1ull << r.square[s][k][i];
-    return m;
-}
-
-// Both rays of the line through s in directions k and k + 4, for k 0 to 3.
-struct LineMasks {
-    uint64_t v[64][4];
-};
-constexpr LineMasks make_line_masks(const RayMasks& r) {
-    LineMasks m{};
-    for (int s = 0; s < 64; s++)
-        for (int k = 0; k < 4; k++) m.v[s][k] = r.v[s][k] | r.v[s][k + 4];
-    return m;
-}
-
-// The number of king steps between two squares on one line.
-struct Distances {
-    uint8_t v[64][64];
-};
-constexpr Distances make_distances() {
-    Distances d{};
-    for (int a = 0; a < 64; a++)
-        for (int b = 0; b < 64; b++) {
-            int df = file_of(a) - file_of(b), dr = rank_of(a) - rank_of(b);
-            df = df < 0 ? -df : df;
-            dr = dr < 0 ? -dr : dr;
-            d.v[a][b] = static_cast<uint8_t>(df > dr ? df : dr);
-        }
-    return d;
-}
-
 constexpr Targets king_targets = make_targets(king_step, king_dirs);
 constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
-constexpr Rays rays = make_rays();
-constexpr RayMasks ray_masks = make_ray_masks(rays);
-constexpr LineMasks line_masks = make_line_masks(ray_masks);
-constexpr Distances distances = make_distances();
 
 inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
     for (; dirs; dirs &= dirs - 1) {
@@ -113,19 +53,6 @@ inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets)
 }
 
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? white : black; }
-
-// The first man from s in direction k, or -1; *reach is the number of squares the ray from s
-// covers, up to and including that man (all of them to the edge when there is none).
-inline Square first_man(Square s, int k, uint64_t occupied, int* reach) {
-    uint64_t on_ray = ray_masks.v[s][k] & occupied;
-    if (on_ray == 0) {
-        *reach = rays.length[s][k];
-        return -1;
-    }
-    Square b = k < 4 ? __builtin_ctzll(on_ray) : 63 - __builtin_clzll(on_ray);
-    *reach = distances.v[s][b];
-    return b;
-}
 
 inline void count_ray(SideRecord& side, Square s, int k, int n, int delta) {
     const uint8_t* ray = rays.square[s][k];

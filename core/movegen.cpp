@@ -3,6 +3,7 @@
 #include "core/movegen.h"
 
 #include "core/attacks.h"
+#include "core/rays.h"
 
 namespace zarn {
 
@@ -167,12 +168,67 @@ void gen_en_passant(bool white_to_move) {
     if (file_of(e) != 7 && board[e + 8] == pawn) add_move(e + 8, to, SPECIAL);
 }
 
+// The capture search's list in zarn17: with quiet moves ruled out by caps (and en passant
+// too, which gains nothing), only captures, promotions and castling remain. A capture lands
+// on an opponent's man that the side to move attacks, so the generator starts from those
+// targets and finds their attackers; the list holds the same entries as the full pass gives,
+// in another order, which the search's choice by order key does not see.
+void gen_captures(bool white_to_move) {
+    const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
+    const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
+    const uint64_t occupied = white.men | black.men;
+    uint64_t targets = 0;
+    for_each_square(enemy->men, [&](Square t) {
+        if (friend_->attack[t]) targets |= 1ull << t;
+    });
+    for_each_square(targets, [&](Square t) {
+        int file = file_of(t), rank = rank_of(t);
+        // Pawns: a white pawn takes from one rank below, a black pawn from one rank above.
+        if (white_to_move ? rank > 0 : rank < 7) {
+            Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
+            bool promotes = rank == (white_to_move ? 7 : 0);
+            if (file != 0 && board[west] == own_pawn) gen_pawn_target(west, t, promotes);
+            if (file != 7 && board[east] == own_pawn) gen_pawn_target(east, t, promotes);
+        }
+        for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
+            if (board[s] == own_knight) add_move(s, t);
+        });
+        for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) { add_move(s, t); });
+        // Sliders: on each line through t that holds one of ours, the first man from t either
+        // way, if it is such a slider.
+        for (int k = 0; k < 4; k++) {
+            const uint64_t sliders =
+                line_masks.v[t][k] & (k & 1 ? friend_->diagonal : friend_->straight);
+            if (sliders == 0) continue;
+            int reach;
+            Square up = first_man(t, k, occupied, &reach),
+                   down = first_man(t, k + 4, occupied, &reach);
+            if (up >= 0 && (sliders >> up & 1)) add_move(up, t);
+            if (down >= 0 && (sliders >> down & 1)) add_move(down, t);
+        }
+    });
+    // Promotions by a step ahead (rank 7 for White, rank 2 for Black).
+    const uint64_t last_step = white_to_move ? 0x4040404040404040ull : 0x0202020202020202ull;
+    for_each_square(friend_->men & last_step, [&](Square s) {
+        Square ahead = white_to_move ? s + 1 : s - 1;
+        if (board[s] == own_pawn && board[ahead] == EMPTY) add_promotions(s, ahead);
+    });
+}
+
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
     caps = min_prescore;
     quiet_wanted = caps <= BASE_PRESCORE;
     bool white_to_move = (ply & 1) == 0;
+    if constexpr (!is_zarn16) {
+        // zarn16 counts every move it looks at into its extension, so it takes the full pass.
+        if (!quiet_wanted) {
+            gen_captures(white_to_move);
+            gen_castling(white_to_move);
+            return;
+        }
+    }
     // The side to move's men in square order.
     for_each_square(friend_->men, [white_to_move](Square s) {
         Piece p = board[s];

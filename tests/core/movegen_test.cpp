@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "tests/core/fixture.h"
 
@@ -111,6 +112,42 @@ TEST_F(MoveGen, CapsFilter) {
     for (const auto& c : cases) {
         ASSERT_TRUE(set_up(c.fen));
         EXPECT_EQ(name_set(generated(c.caps)), c.moves) << c.fen << " caps " << c.caps;
+    }
+}
+
+// The capture search's list holds exactly the entries of the full list that reach its
+// minimum, and every promotion and castling move, in every position of whole perft trees.
+void expect_capture_lists_agree(int depth, int* positions, int* failures) {
+    std::multiset<std::pair<int, int>> expected, got;
+    for (const MoveEntry& e : generated())
+        if (e.prescore >= QUIESCENCE_CAPS || is_promotion(e.move) || e.move == WHITE_OO ||
+            e.move == WHITE_OOO || e.move == BLACK_OO || e.move == BLACK_OOO)
+            expected.insert({e.move, e.prescore});
+    for (const MoveEntry& e : generated(QUIESCENCE_CAPS)) got.insert({e.move, e.prescore});
+    (*positions)++;
+    if (got != expected && (*failures)++ == 0) ADD_FAILURE() << "at ply " << ply;
+    if (depth == 0) return;
+    for (const MoveEntry& e : generated()) {
+        if (!make_legal_move(e.move)) continue;
+        expect_capture_lists_agree(depth - 1, positions, failures);
+        take_back_move();
+    }
+}
+
+TEST_F(MoveGen, CaptureListIsTheFullListFilteredByCaps) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "4k3/8/8/2PpP3/8/8/8/4K3 w - d6",
+        "P3K3/8/8/3q4/8/8/8/1K2Q2p w - -",
+    };
+    for (const char* fen : fens) {
+        ASSERT_TRUE(set_up(fen));
+        int positions = 0, failures = 0;
+        expect_capture_lists_agree(2, &positions, &failures);
+        EXPECT_GT(positions, 50) << fen;
+        EXPECT_EQ(failures, 0) << fen;
     }
 }
 
