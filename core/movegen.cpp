@@ -168,11 +168,12 @@ void gen_en_passant(bool white_to_move) {
     if (file_of(e) != 7 && board[e + 8] == pawn) add_move(e + 8, to, SPECIAL);
 }
 
-// The capture search's list in zarn17: with quiet moves ruled out by caps (and en passant
-// too, which gains nothing), only captures, promotions and castling remain. A capture lands
-// on an opponent's man that the side to move attacks, so the generator starts from those
-// targets and finds their attackers; the list holds the same entries as the full pass gives,
-// in another order, which the search's choice by order key does not see.
+// The capture search's list: with quiet moves ruled out by caps (and en passant too, which
+// gains nothing), only captures, promotions and castling remain. A capture lands on an
+// opponent's man that the side to move attacks, so the generator starts from those targets
+// and finds their attackers; the list holds the same entries as the full pass gives, in
+// another order, which the search's choice by order key does not see. zarn16's extension
+// counts each capture as the full pass does (promotions in add_promotions).
 void gen_captures(bool white_to_move) {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
@@ -187,13 +188,23 @@ void gen_captures(bool white_to_move) {
         if (white_to_move ? rank > 0 : rank < 7) {
             Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
             bool promotes = rank == (white_to_move ? 7 : 0);
-            if (file != 0 && board[west] == own_pawn) gen_pawn_target(west, t, promotes);
-            if (file != 7 && board[east] == own_pawn) gen_pawn_target(east, t, promotes);
+            auto pawn_takes = [&](Square from) {
+                if constexpr (is_zarn16)
+                    if (!promotes) extension += 2;
+                gen_pawn_target(from, t, promotes);
+            };
+            if (file != 0 && board[west] == own_pawn) pawn_takes(west);
+            if (file != 7 && board[east] == own_pawn) pawn_takes(east);
         }
         for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
-            if (board[s] == own_knight) add_move(s, t);
+            if (board[s] != own_knight) return;
+            if constexpr (is_zarn16) extension += 4;
+            add_move(s, t);
         });
-        for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) { add_move(s, t); });
+        for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
+            if constexpr (is_zarn16) extension += 4;
+            add_move(s, t);
+        });
         // Sliders: on each line through t that holds one of ours, the first man from t either
         // way, if it is such a slider.
         for (int k = 0; k < 4; k++) {
@@ -203,8 +214,14 @@ void gen_captures(bool white_to_move) {
             int reach;
             Square up = first_man(t, k, occupied, &reach),
                    down = first_man(t, k + 4, occupied, &reach);
-            if (up >= 0 && (sliders >> up & 1)) add_move(up, t);
-            if (down >= 0 && (sliders >> down & 1)) add_move(down, t);
+            if (up >= 0 && (sliders >> up & 1)) {
+                if constexpr (is_zarn16) extension += 2;
+                add_move(up, t);
+            }
+            if (down >= 0 && (sliders >> down & 1)) {
+                if constexpr (is_zarn16) extension += 2;
+                add_move(down, t);
+            }
         }
     });
     // Promotions by a step ahead (rank 7 for White, rank 2 for Black).
@@ -215,19 +232,45 @@ void gen_captures(bool white_to_move) {
     });
 }
 
+// What the rest of the full pass adds to zarn16's extension, for the capture search's list:
+// king and knight steps to empty squares, rooks on certain ranks, pawns by the square ahead.
+void count_other_extension() {
+    const uint64_t empty = ~(white.men | black.men);
+    for_each_square(friend_->men, [&](Square s) {
+        int rank = rank_of(s);
+        switch (board[s]) {
+            case W_KING:
+            case B_KING: extension += 2 * __builtin_popcountll(king_masks.v[s] & empty); break;
+            case W_KNIGHT:
+            case B_KNIGHT: extension += 2 * __builtin_popcountll(knight_masks.v[s] & empty); break;
+            case W_ROOK:
+                if (rank == 6 || rank == 1) extension += 2;
+                break;
+            case B_ROOK:
+                if (rank == 1) extension += 2;
+                break;
+            case W_PAWN:
+                if (rank != 7 && board[s + 1] != EMPTY) extension += 2;
+                break;
+            case B_PAWN:
+                if (rank == 6 && board[s - 1] == EMPTY) extension += 2;
+                break;
+            default: break;
+        }
+    });
+}
+
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
     caps = min_prescore;
     quiet_wanted = caps <= BASE_PRESCORE;
     bool white_to_move = (ply & 1) == 0;
-    if constexpr (!is_zarn16) {
-        // zarn16 counts every move it looks at into its extension, so it takes the full pass.
-        if (!quiet_wanted) {
-            gen_captures(white_to_move);
-            gen_castling(white_to_move);
-            return;
-        }
+    if (!quiet_wanted) {
+        gen_captures(white_to_move);
+        if constexpr (is_zarn16) count_other_extension();
+        gen_castling(white_to_move);
+        return;
     }
     // The side to move's men in square order.
     for_each_square(friend_->men, [white_to_move](Square s) {

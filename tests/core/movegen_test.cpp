@@ -116,16 +116,23 @@ TEST_F(MoveGen, CapsFilter) {
 }
 
 // The capture search's list holds exactly the entries of the full list that reach its
-// minimum, and every promotion and castling move, in every position of whole perft trees.
+// minimum, and every promotion and castling move, in every position of whole perft trees;
+// in zarn16 both add the same to the extension.
 void expect_capture_lists_agree(int depth, int* positions, int* failures) {
     std::multiset<std::pair<int, int>> expected, got;
     for (const MoveEntry& e : generated())
         if (e.prescore >= QUIESCENCE_CAPS || is_promotion(e.move) || e.move == WHITE_OO ||
             e.move == WHITE_OOO || e.move == BLACK_OO || e.move == BLACK_OOO)
             expected.insert({e.move, e.prescore});
+    const int64_t extension_before = extension;
     for (const MoveEntry& e : generated(QUIESCENCE_CAPS)) got.insert({e.move, e.prescore});
+    const int64_t capture_list_adds = extension - extension_before;
+    generated();
     (*positions)++;
     if (got != expected && (*failures)++ == 0) ADD_FAILURE() << "at ply " << ply;
+    // zarn16's extension counts the moves looked at, whatever caps lets through.
+    if (extension - extension_before != 2 * capture_list_adds && (*failures)++ == 0)
+        ADD_FAILURE() << "extension at ply " << ply;
     if (depth == 0) return;
     for (const MoveEntry& e : generated()) {
         if (!make_legal_move(e.move)) continue;
