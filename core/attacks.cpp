@@ -139,6 +139,7 @@ void tally_man(Square s, Piece p, int delta) {
 // sliding along it is looked at from both ends; the first man at either end is such a slider
 // or stops the rays of those behind it.
 void count_rays_over(Square s, int delta) {
+    if (white.attack[s] == 0 && black.attack[s] == 0) return;  // no ray reaches s at all
     const uint64_t occupied = white.men | black.men;
     const uint64_t straight = white.straight | black.straight;
     const uint64_t diagonal = white.diagonal | black.diagonal;

@@ -232,6 +232,14 @@ void gen_captures(bool white_to_move) {
     });
 }
 
+// The number of squares in a set of a few (without the machine's own count instruction,
+// which the portable build cannot assume).
+inline int count_squares(uint64_t squares) {
+    int n = 0;
+    for (; squares; squares &= squares - 1) n++;
+    return n;
+}
+
 // What the rest of the full pass adds to zarn16's extension, for the capture search's list:
 // king and knight steps to empty squares, rooks on certain ranks, pawns by the square ahead.
 void count_other_extension() {
@@ -240,9 +248,9 @@ void count_other_extension() {
         int rank = rank_of(s);
         switch (board[s]) {
             case W_KING:
-            case B_KING: extension += 2 * __builtin_popcountll(king_masks.v[s] & empty); break;
+            case B_KING: extension += 2 * count_squares(king_masks.v[s] & empty); break;
             case W_KNIGHT:
-            case B_KNIGHT: extension += 2 * __builtin_popcountll(knight_masks.v[s] & empty); break;
+            case B_KNIGHT: extension += 2 * count_squares(knight_masks.v[s] & empty); break;
             case W_ROOK:
                 if (rank == 6 || rank == 1) extension += 2;
                 break;
