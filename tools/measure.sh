@@ -3,7 +3,10 @@
 # the figures can be repeated on any machine: bench17 at depth 6, bench16 at depth 7 and
 # perft17 at depth 5 from the initial position. The instruction count covers the whole run
 # (set-up included), divided by the node or leaf count the program prints (for perft the
-# "nodes" are its leaves).
+# "nodes" are its leaves). The last column leaves out the clearing of the transposition table
+# before each bench position, which is no work of the search; callgrind counts glibc's memset
+# of large blocks (rep stosb) as one instruction per byte, so it weighs far more here than in
+# time.
 # Usage: tools/measure.sh [BUILD_DIR [PROFILE_DIR]]   (default build; a Release build is what
 # counts). With PROFILE_DIR the callgrind outputs are kept there for callgrind_annotate.
 set -euo pipefail
@@ -28,8 +31,11 @@ measure() {
         cat "$out.stdout" "$out.stderr" >&2
         return 1
     fi
-    awk -v n="$name" -v c="$count" -v i="$instructions" \
-        'BEGIN { u = n ~ /perft/ ? "leaf" : "node"; printf "%-10s %10s %-6s %14s instructions %6.0f per %s\n", n, c, u == "leaf" ? "leaves" : "nodes", i, i / c, u }' \
+    local clearing
+    clearing=$(callgrind_annotate --inclusive=yes "$out.cg" 2>/dev/null |
+        sed -nE 's/^ *([0-9,]+) .*zarn::tt_clear\(\).*/\1/p' | head -1 | tr -d ,)
+    awk -v n="$name" -v c="$count" -v i="$instructions" -v t="${clearing:-0}" \
+        'BEGIN { u = n ~ /perft/ ? "leaf" : "node"; printf "%-10s %10s %-6s %14s instructions %6.0f per %s, %6.0f without clearing the table\n", n, c, u == "leaf" ? "leaves" : "nodes", i, i / c, u, (i - t) / c }' \
         >"$out.line"
 }
 
