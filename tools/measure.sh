@@ -32,7 +32,7 @@ measure() {
         return 1
     fi
     local clearing
-    clearing=$(callgrind_annotate --inclusive=yes "$out.cg" 2>/dev/null |
+    clearing=$(callgrind_annotate --inclusive=yes --threshold=100 "$out.cg" 2>/dev/null |
         sed -nE 's/^ *([0-9,]+) .*zarn::tt_clear\(\).*/\1/p' | head -1 | tr -d ,)
     awk -v n="$name" -v c="$count" -v i="$instructions" -v t="${clearing:-0}" \
         'BEGIN { u = n ~ /perft/ ? "leaf" : "node"; printf "%-10s %10s %-6s %14s instructions %6.0f per %s, %6.0f without clearing the table\n", n, c, u == "leaf" ? "leaves" : "nodes", i, i / c, u, (i - t) / c }' \
