@@ -31,9 +31,12 @@ measure() {
         cat "$out.stdout" "$out.stderr" >&2
         return 1
     fi
-    local clearing
-    clearing=$(callgrind_annotate --inclusive=yes --threshold=100 "$out.cg" 2>/dev/null |
-        sed -nE 's/^ *([0-9,]+) .*zarn::tt_clear\(\).*/\1/p' | head -1 | tr -d ,)
+    local clearing inclusive
+    inclusive=$(callgrind_annotate --inclusive=yes --threshold=100 "$out.cg" 2>/dev/null)
+    clearing=$(sed -nE 's/^ *([0-9,]+) .*zarn::clear_search_tables\(\).*/\1/p' <<<"$inclusive" | head -1)
+    [ -n "$clearing" ] ||
+        clearing=$(sed -nE 's/^ *([0-9,]+) .*zarn::tt_clear\(\).*/\1/p' <<<"$inclusive" | head -1)
+    clearing=${clearing//,/}
     awk -v n="$name" -v c="$count" -v i="$instructions" -v t="${clearing:-0}" \
         'BEGIN { u = n ~ /perft/ ? "leaf" : "node"; printf "%-10s %10s %-6s %14s instructions %6.0f per %s, %6.0f without clearing the table\n", n, c, u == "leaf" ? "leaves" : "nodes", i, i / c, u, (i - t) / c }' \
         >"$out.line"
