@@ -54,6 +54,15 @@ inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets)
 
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? white : black; }
 
+// Adds delta along the ray from s in direction k up to and including the first man.
+inline void count_reach(SideRecord& side, Square s, int k, int delta) {
+    const uint8_t* ray = rays.square[s][k];
+    for (int i = 0, n = rays.length[s][k]; i < n; i++) {
+        side.attack[ray[i]] += delta;
+        if (board[ray[i]] != EMPTY) break;
+    }
+}
+
 inline void count_ray(SideRecord& side, Square s, int k, int n, int delta) {
     const uint8_t* ray = rays.square[s][k];
     for (int i = 0; i < n; i++) side.attack[ray[i]] += delta;
@@ -66,30 +75,19 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 // Adds delta to every square that man p on s attacks, on the board as it stands.
 void count_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
-    const uint64_t occupied = white.men | black.men;
-    int n;
     int file = file_of(s), rank = rank_of(s);
     switch (p) {
         case W_QUEEN:
         case B_QUEEN:
-            for (int k = 0; k < 8; k++) {
-                first_man(s, k, occupied, &n);
-                count_ray(side, s, k, n, delta);
-            }
+            for (int k = 0; k < 8; k++) count_reach(side, s, k, delta);
             break;
         case W_ROOK:
         case B_ROOK:
-            for (int k = 0; k < 8; k += 2) {  // N, E, S, W
-                first_man(s, k, occupied, &n);
-                count_ray(side, s, k, n, delta);
-            }
+            for (int k = 0; k < 8; k += 2) count_reach(side, s, k, delta);  // N, E, S, W
             break;
         case W_BISHOP:
         case B_BISHOP:
-            for (int k = 1; k < 8; k += 2) {  // NE, SE, SW, NW
-                first_man(s, k, occupied, &n);
-                count_ray(side, s, k, n, delta);
-            }
+            for (int k = 1; k < 8; k += 2) count_reach(side, s, k, delta);  // NE, SE, SW, NW
             break;
         case W_KING:
         case B_KING: count_steps(side, s, king_targets, delta); break;
