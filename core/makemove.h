@@ -23,14 +23,9 @@ void make_move(Move move);
 void take_back_move();
 // Plays the move; a move that leaves the mover's king attacked is taken back at once and
 // gives false. A lone king's step onto a square the opponent attacks is refused without
-// being made (zarn16 still restarts its fifty-move count for a capture, as making it would):
-// the step changes no attack on that square.
+// being made: the step changes no attack on that square.
 inline bool make_legal_move(Move move) {
-    if (friend_->kings == 1ull << from_square(move) && enemy->attack[to_square(move)]) {
-        if constexpr (is_zarn16)
-            if (board[to_square(move)] != EMPTY) fiftymoverule = 0;
-        return false;
-    }
+    if (friend_->kings == 1ull << from_square(move) && enemy->attack[to_square(move)]) return false;
     make_move(move);
     if (!mover_in_check()) return true;
     take_back_move();
