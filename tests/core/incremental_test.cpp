@@ -22,8 +22,8 @@ const WalkCase walk_cases[] = {
     {"Promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},
     {"ChecksAndPins", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3},
     {"EnPassant", "4k3/8/8/2PpP3/8/8/8/4K3 w - d6", 4},
-    // Set-up only: two white kings, no black king, pawns on their last ranks.
-    {"TwoKingsNoKing", "P3K3/8/8/3q4/8/8/8/1K2Q2p w - -", 3},
+    // Set-up only: pawns on their last ranks, which attack and move nowhere.
+    {"LastRankPawns", "P3K3/8/8/3q4/8/k7/8/4Q2p w - -", 3},
     {"BlackPromotes", "4k3/8/8/8/8/8/1p4p1/R3K2R b KQ -", 4},
 };
 

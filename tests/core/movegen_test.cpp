@@ -147,7 +147,7 @@ TEST_F(MoveGen, CaptureListIsTheFullListFilteredByCaps) {
         "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
         "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
         "4k3/8/8/2PpP3/8/8/8/4K3 w - d6",
-        "P3K3/8/8/3q4/8/8/8/1K2Q2p w - -",
+        "P3K3/8/8/3q4/8/k7/8/4Q2p w - -",
     };
     for (const char* fen : fens) {
         ASSERT_TRUE(set_up(fen));
