@@ -242,7 +242,7 @@ inline int count_squares(uint64_t squares) {
 
 // What the rest of the full pass adds to zarn16's extension, for the capture search's list:
 // king and knight steps to empty squares, rooks on certain ranks, pawns by the square ahead.
-void count_other_extension() {
+[[maybe_unused]] void count_other_extension() {  // zarn17 has no use for it
     const uint64_t empty = ~(white.men | black.men);
     for_each_square(friend_->men, [&](Square s) {
         int rank = rank_of(s);
