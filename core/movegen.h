@@ -51,10 +51,17 @@ inline uint16_t node_count_key(uint64_t n) {
     return static_cast<uint16_t>(~(k + n));
 }
 
-// Takes the entry that comes last in cmp_move order off the list above mark. Taking moves
-// this way yields exactly the order of sorting and popping, but a cut-off after the first
-// few moves leaves the rest unsorted, which saves most of the work.
-inline Move take_best_move(int mark) {
+// Takes the entry that comes last in cmp_move order off the list above mark; `taken` counts
+// the entries already taken from this list. The first takes scan the list for the best one,
+// so a cut-off after a few moves leaves the rest unsorted; a list that goes on past them is
+// sorted once and taken from the top. Either way the order is exactly that of sorting and
+// popping, since no two entries have the same key.
+inline constexpr int TAKES_BEFORE_SORT = 3;
+inline Move take_best_move(int mark, int taken) {
+    if (taken >= TAKES_BEFORE_SORT) {
+        if (taken == TAKES_BEFORE_SORT) sort_moves(mark, move_sp);
+        return move_stack[--move_sp].move;
+    }
     int top = move_sp - 1, best = top;
     uint32_t best_key = order_key(move_stack[top]);
     for (int i = top - 1; i >= mark; i--) {

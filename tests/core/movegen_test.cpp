@@ -309,7 +309,8 @@ TEST_F(MoveGen, ComparatorAndSortAgree) {
     EXPECT_EQ(cmp_move(&a, &b), 0);
 }
 
-// Taking the best entry each time gives the order of sorting and popping from the top.
+// Taking the best entry each time, first by scanning and then from the list sorted on the way,
+// gives the order of sorting and popping from the top.
 TEST_F(MoveGen, TakeBestMoveFollowsTheSortOrder) {
     uint32_t lcg = 12345;
     for (const char* fen :
@@ -334,7 +335,7 @@ TEST_F(MoveGen, TakeBestMoveFollowsTheSortOrder) {
             std::copy(saved.begin(), saved.end(), move_stack + 4);
             move_sp = end;
             std::vector<Move> taken;
-            while (move_sp > 4) taken.push_back(take_best_move(4));
+            while (move_sp > 4) taken.push_back(take_best_move(4, static_cast<int>(taken.size())));
             EXPECT_EQ(taken, sorted) << fen << " round " << round;
         }
     }

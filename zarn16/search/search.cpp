@@ -71,8 +71,8 @@ int qsearch(int alpha, int beta) {
 
     int mark = move_sp;
     generate_moves(QUIESCENCE_CAPS);
-    while (move_sp > mark) {
-        Move m = take_best_move(mark);
+    for (int taken = 0; move_sp > mark; taken++) {
+        Move m = take_best_move(mark, taken);
         if (!make_legal_move(m)) continue;
         int v = -qsearch(-beta, -alpha);
         take_back_move();
@@ -138,8 +138,8 @@ int search(int depth, int alpha, int beta) {
     // 9. The move loop, best prescore first.
     int best = -INFINITE_SCORE;
     Move best_move = NO_MOVE;
-    while (move_sp > mark) {
-        Move m = take_best_move(mark);
+    for (int taken = 0; move_sp > mark; taken++) {
+        Move m = take_best_move(mark, taken);
         if (!make_legal_move(m)) continue;
         int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
         int v = child_depth > 2 ? -search(child_depth, -beta, -alpha) : -qsearch(-beta, -alpha);
