@@ -141,6 +141,8 @@ void count_rays_over(Square s, int delta) {
     const uint64_t occupied = white.men | black.men;
     const uint64_t straight = white.straight | black.straight;
     const uint64_t diagonal = white.diagonal | black.diagonal;
+    // A square with no slider on its lines needs no look along them.
+    if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
     for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
         const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
         if (sliders == 0) continue;

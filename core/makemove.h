@@ -8,6 +8,7 @@
 #include "core/attacks.h"
 #include "core/movegen.h"
 #include "core/position.h"
+#include "core/rays.h"
 
 namespace zarn {
 
@@ -22,10 +23,19 @@ void make_move(Move move);
 // Takes back the last move made, the attack records with it.
 void take_back_move();
 // Plays the move; a move that leaves the mover's king attacked is taken back at once and
-// gives false. A lone king's step onto a square the opponent attacks is refused without
-// being made: the step changes no attack on that square.
+// gives false. Two kinds are refused without being made, as making them changes nothing
+// else: the king's step onto a square the opponent attacks (the step changes no attack on
+// that square), and, with the king in check, another man's plain move to a square that is
+// neither on the king's lines nor a knight's jump away from it, so that it can neither take
+// a checking man nor step between.
 inline bool make_legal_move(Move move) {
-    if (friend_->kings == 1ull << from_square(move) && enemy->attack[to_square(move)]) return false;
+    const Square from = from_square(move), to = to_square(move);
+    if (friend_->kings == 1ull << from) {
+        if (enemy->attack[to]) return false;
+    } else if (enemy->attack[friend_->king] && !is_special(move) &&
+               !(king_reach.v[friend_->king] >> to & 1)) {
+        return false;
+    }
     make_move(move);
     if (!mover_in_check()) return true;
     take_back_move();

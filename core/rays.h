@@ -51,6 +51,19 @@ constexpr LineMasks make_line_masks(const RayMasks& r) {
     return m;
 }
 
+// The files and ranks through s (lines 0 and 2), and its diagonals (lines 1 and 3).
+struct CrossMasks {
+    uint64_t straight[64], diagonal[64];
+};
+constexpr CrossMasks make_cross_masks(const LineMasks& l) {
+    CrossMasks m{};
+    for (int s = 0; s < 64; s++) {
+        m.straight[s] = l.v[s][0] | l.v[s][2];
+        m.diagonal[s] = l.v[s][1] | l.v[s][3];
+    }
+    return m;
+}
+
 // The number of king steps between two squares on one line.
 struct Distances {
     uint8_t v[64][64];
@@ -84,6 +97,14 @@ inline constexpr StepMasks king_masks = make_step_masks(king_step, king_dirs);
 inline constexpr StepMasks knight_masks = make_step_masks(knight_jump, knight_dirs);
 inline constexpr RayMasks ray_masks = make_ray_masks(rays);
 inline constexpr LineMasks line_masks = make_line_masks(ray_masks);
+inline constexpr CrossMasks cross_masks = make_cross_masks(line_masks);
+// Every square on a line through s or a knight's jump away: where a man that attacks s stands.
+constexpr StepMasks make_king_reach(const CrossMasks& c, const StepMasks& knight) {
+    StepMasks m{};
+    for (int s = 0; s < 64; s++) m.v[s] = c.straight[s] | c.diagonal[s] | knight.v[s];
+    return m;
+}
+inline constexpr StepMasks king_reach = make_king_reach(cross_masks, knight_masks);
 inline constexpr Distances distances = make_distances();
 
 // The first man from s in direction k, or -1; *reach is the number of squares the ray from s

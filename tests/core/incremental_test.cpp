@@ -25,6 +25,11 @@ const WalkCase walk_cases[] = {
     // Set-up only: pawns on their last ranks, which attack and move nowhere.
     {"LastRankPawns", "P3K3/8/8/3q4/8/k7/8/4Q2p w - -", 3},
     {"BlackPromotes", "4k3/8/8/8/8/8/1p4p1/R3K2R b KQ -", 4},
+    // Checks by every kind of man, a double check, and en passant out of a pawn's check.
+    {"SliderCheck", "r3k2r/8/8/8/7q/8/8/R3K2R w KQkq -", 3},
+    {"KnightCheck", "4k3/8/8/8/8/5n2/3B4/R3K2R w KQ -", 4},
+    {"DoubleCheck", "4k3/8/8/8/1b6/8/2n5/R3K2R w KQ -", 4},
+    {"PawnCheckEnPassant", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3", 4},
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
@@ -53,6 +58,36 @@ TEST_P(IncrementalRecords, AgreeWithAFreshCountAfterEveryMoveAndTakeBack) {
     walk(GetParam().depth, check);
     EXPECT_GT(check.checks(), 1000);
     EXPECT_EQ(check.failures(), 0) << check.first_failure();
+}
+
+// make_legal_move refuses some moves without making them; it must give what making each move
+// and looking at the king gives, in check and out of it, and leave the position as it was.
+void compare_legality(int depth, long* compared, long* differing) {
+    int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        make_move(m);
+        const bool legal = !mover_in_check();
+        take_back_move();
+        const int undo_before = undo_sp, ply_before = ply;
+        const bool made = make_legal_move(m);
+        (*compared)++;
+        if (made != legal) (*differing)++;
+        if (made) {
+            if (depth > 1) compare_legality(depth - 1, compared, differing);
+            take_back_move();
+        }
+        if (undo_sp != undo_before || ply != ply_before) (*differing)++;
+    }
+}
+
+TEST_P(IncrementalRecords, MakeLegalMoveAgreesWithMakingTheMove) {
+    ASSERT_TRUE(set_up(GetParam().fen));
+    long compared = 0, differing = 0;
+    compare_legality(GetParam().depth, &compared, &differing);
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, IncrementalRecords, ::testing::ValuesIn(walk_cases),
