@@ -20,12 +20,16 @@ inline void push_move(Move m, int prescore) {
     move_sp++;
 }
 
+// The generator's steps take `every` true when caps is 0 (ALL_MOVES), which lets every move
+// through: the search's full lists then skip the tests against caps.
+
 // Ordinary move: capture gain, minus the mover when the destination is attacked, filtered by caps.
+template <bool every>
 inline void add_move(Square from, Square to, int flags = 0) {
     int base = BASE_PRESCORE;
     if (board[to] != EMPTY) base += prescore_piece_value[board[to]] + 512;
     if (enemy->attack[to]) base -= prescore_piece_value[board[from]];
-    if (base >= caps) push_move(make_move_value(from, to) | flags, base);
+    if (every || base >= caps) push_move(make_move_value(from, to) | flags, base);
 }
 
 // Promotions and castling are always generated, whatever caps asks for.
@@ -43,20 +47,22 @@ inline bool is_opponent(Piece p, bool white_to_move) {
 // the capture search asks for more, so its generator passes them over.
 bool quiet_wanted;
 
+template <bool every>
 inline void gen_steps(Square s, unsigned dirs, const int8_t* steps, bool white_to_move) {
     for (; dirs; dirs &= dirs - 1) {
         Square t = s + steps[dirs & -dirs];
         Piece q = board[t];
         if (q == EMPTY) {
             if constexpr (is_zarn16) extension += 2;
-            if (quiet_wanted) add_move(s, t);
+            if (every || quiet_wanted) add_move<every>(s, t);
         } else if (is_opponent(q, white_to_move)) {
             if constexpr (is_zarn16) extension += 4;
-            add_move(s, t);
+            add_move<every>(s, t);
         }
     }
 }
 
+template <bool every>
 inline void gen_rays(Square s, unsigned dirs, bool white_to_move) {
     for (; dirs; dirs &= dirs - 1) {
         unsigned d = dirs & -dirs;
@@ -66,33 +72,36 @@ inline void gen_rays(Square s, unsigned dirs, bool white_to_move) {
             t += step;
             Piece q = board[t];
             if (q == EMPTY) {
-                if (quiet_wanted) add_move(s, t);
+                if (every || quiet_wanted) add_move<every>(s, t);
                 if (!(king_dirs[t] & d)) break;
                 continue;
             }
             if (is_opponent(q, white_to_move)) {
                 if constexpr (is_zarn16) extension += 2;
-                add_move(s, t);
+                add_move<every>(s, t);
             }
             break;
         }
     }
 }
 
+template <bool every>
 inline void gen_pawn_target(Square s, Square t, bool last_rank) {
     if (last_rank)
         add_promotions(s, t);
     else
-        add_move(s, t);
+        add_move<every>(s, t);
 }
 
+template <bool every>
 inline void gen_pawn_step(Square s, Square t, bool last_rank) {
     if (last_rank)
         add_promotions(s, t);
-    else if (quiet_wanted)
-        add_move(s, t);
+    else if (every || quiet_wanted)
+        add_move<every>(s, t);
 }
 
+template <bool every>
 void gen_white_pawn(Square s) {
     int rank = rank_of(s), file = file_of(s);
     if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
@@ -100,23 +109,24 @@ void gen_white_pawn(Square s) {
     if (file != 7 && is_black_piece(board[s + 9])) {
         if constexpr (is_zarn16)
             if (!promotes) extension += 2;
-        gen_pawn_target(s, s + 9, promotes);
+        gen_pawn_target<every>(s, s + 9, promotes);
     }
     if (file != 0 && is_black_piece(board[s - 7])) {
         if constexpr (is_zarn16)
             if (!promotes) extension += 2;
-        gen_pawn_target(s, s - 7, promotes);
+        gen_pawn_target<every>(s, s - 7, promotes);
     }
     if (board[s + 1] == EMPTY) {
-        gen_pawn_step(s, s + 1, promotes);
-        if (rank == 1 && board[s + 2] == EMPTY && quiet_wanted)
+        gen_pawn_step<every>(s, s + 1, promotes);
+        if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
             // The double step is special only when an en-passant reply is possible.
-            add_move(s, s + 2, enemy->attack[s + 1] ? SPECIAL : 0);
+            add_move<every>(s, s + 2, enemy->attack[s + 1] ? SPECIAL : 0);
     } else {
         if constexpr (is_zarn16) extension += 2;
     }
 }
 
+template <bool every>
 void gen_black_pawn(Square s) {
     int rank = rank_of(s), file = file_of(s);
     if (rank == 0) return;
@@ -124,19 +134,19 @@ void gen_black_pawn(Square s) {
     if (file != 7 && is_white_piece(board[s + 7])) {
         if constexpr (is_zarn16)
             if (!promotes) extension += 2;
-        gen_pawn_target(s, s + 7, promotes);
+        gen_pawn_target<every>(s, s + 7, promotes);
     }
     if (file != 0 && is_white_piece(board[s - 9])) {
         if constexpr (is_zarn16)
             if (!promotes) extension += 2;
-        gen_pawn_target(s, s - 9, promotes);
+        gen_pawn_target<every>(s, s - 9, promotes);
     }
     if (board[s - 1] == EMPTY) {
-        gen_pawn_step(s, s - 1, promotes);
+        gen_pawn_step<every>(s, s - 1, promotes);
         if (rank == 6) {
             if constexpr (is_zarn16) extension += 2;
-            if (board[s - 2] == EMPTY && quiet_wanted)
-                add_move(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
+            if (board[s - 2] == EMPTY && (every || quiet_wanted))
+                add_move<every>(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
         }
     }
 }
@@ -159,13 +169,14 @@ void gen_castling(bool white_to_move) {
     }
 }
 
+template <bool every>
 void gen_en_passant(bool white_to_move) {
     Square e = board[EP_SQUARE];
     if (e == 0) return;
     Piece pawn = white_to_move ? W_PAWN : B_PAWN;
     Square to = white_to_move ? e + 1 : e - 1;
-    if (file_of(e) != 0 && board[e - 8] == pawn) add_move(e - 8, to, SPECIAL);
-    if (file_of(e) != 7 && board[e + 8] == pawn) add_move(e + 8, to, SPECIAL);
+    if (file_of(e) != 0 && board[e - 8] == pawn) add_move<every>(e - 8, to, SPECIAL);
+    if (file_of(e) != 7 && board[e + 8] == pawn) add_move<every>(e + 8, to, SPECIAL);
 }
 
 // The capture search's list: with quiet moves ruled out by caps (and en passant too, which
@@ -191,7 +202,7 @@ void gen_captures(bool white_to_move) {
             auto pawn_takes = [&](Square from) {
                 if constexpr (is_zarn16)
                     if (!promotes) extension += 2;
-                gen_pawn_target(from, t, promotes);
+                gen_pawn_target<false>(from, t, promotes);
             };
             if (file != 0 && board[west] == own_pawn) pawn_takes(west);
             if (file != 7 && board[east] == own_pawn) pawn_takes(east);
@@ -199,11 +210,11 @@ void gen_captures(bool white_to_move) {
         for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
             if (board[s] != own_knight) return;
             if constexpr (is_zarn16) extension += 4;
-            add_move(s, t);
+            add_move<false>(s, t);
         });
         for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
             if constexpr (is_zarn16) extension += 4;
-            add_move(s, t);
+            add_move<false>(s, t);
         });
         // Sliders: on each line through t that holds one of ours, the first man from t either
         // way, if it is such a slider.
@@ -216,11 +227,11 @@ void gen_captures(bool white_to_move) {
                    down = first_man(t, k + 4, occupied, &reach);
             if (up >= 0 && (sliders >> up & 1)) {
                 if constexpr (is_zarn16) extension += 2;
-                add_move(up, t);
+                add_move<false>(up, t);
             }
             if (down >= 0 && (sliders >> down & 1)) {
                 if constexpr (is_zarn16) extension += 2;
-                add_move(down, t);
+                add_move<false>(down, t);
             }
         }
     });
@@ -268,6 +279,37 @@ inline int count_squares(uint64_t squares) {
     });
 }
 
+// The full pass: the side to move's men in square order, then castling and en passant.
+template <bool every>
+void gen_all(bool white_to_move) {
+    for_each_square(friend_->men, [white_to_move](Square s) {
+        Piece p = board[s];
+        switch (p) {
+            case W_KING:
+            case B_KING: gen_steps<every>(s, king_dirs[s], king_step, white_to_move); break;
+            case W_QUEEN:
+            case B_QUEEN: gen_rays<every>(s, king_dirs[s], white_to_move); break;
+            case W_ROOK:
+            case B_ROOK:
+                if constexpr (is_zarn16) {
+                    if (p == W_ROOK && (rank_of(s) == 6 || rank_of(s) == 1)) extension += 2;
+                    if (p == B_ROOK && rank_of(s) == 1) extension += 2;
+                }
+                gen_rays<every>(s, king_dirs[s] & ROOK_DIRS, white_to_move);
+                break;
+            case W_BISHOP:
+            case B_BISHOP: gen_rays<every>(s, king_dirs[s] & BISHOP_DIRS, white_to_move); break;
+            case W_KNIGHT:
+            case B_KNIGHT: gen_steps<every>(s, knight_dirs[s], knight_jump, white_to_move); break;
+            case W_PAWN: gen_white_pawn<every>(s); break;
+            case B_PAWN: gen_black_pawn<every>(s); break;
+            default: break;
+        }
+    });
+    gen_castling(white_to_move);
+    gen_en_passant<every>(white_to_move);
+}
+
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
@@ -280,33 +322,10 @@ void generate_moves(uint16_t min_prescore) {
         gen_castling(white_to_move);
         return;
     }
-    // The side to move's men in square order.
-    for_each_square(friend_->men, [white_to_move](Square s) {
-        Piece p = board[s];
-        switch (p) {
-            case W_KING:
-            case B_KING: gen_steps(s, king_dirs[s], king_step, white_to_move); break;
-            case W_QUEEN:
-            case B_QUEEN: gen_rays(s, king_dirs[s], white_to_move); break;
-            case W_ROOK:
-            case B_ROOK:
-                if constexpr (is_zarn16) {
-                    if (p == W_ROOK && (rank_of(s) == 6 || rank_of(s) == 1)) extension += 2;
-                    if (p == B_ROOK && rank_of(s) == 1) extension += 2;
-                }
-                gen_rays(s, king_dirs[s] & ROOK_DIRS, white_to_move);
-                break;
-            case W_BISHOP:
-            case B_BISHOP: gen_rays(s, king_dirs[s] & BISHOP_DIRS, white_to_move); break;
-            case W_KNIGHT:
-            case B_KNIGHT: gen_steps(s, knight_dirs[s], knight_jump, white_to_move); break;
-            case W_PAWN: gen_white_pawn(s); break;
-            case B_PAWN: gen_black_pawn(s); break;
-            default: break;
-        }
-    });
-    gen_castling(white_to_move);
-    gen_en_passant(white_to_move);
+    if (caps == ALL_MOVES)
+        gen_all<true>(white_to_move);
+    else
+        gen_all<false>(white_to_move);
 }
 
 int cmp_move(const void* a, const void* b) {
