@@ -8,10 +8,12 @@
 
 namespace zarn {
 
-SideRecord white;
-SideRecord black;
-SideRecord* friend_ = &white;
-SideRecord* enemy = &black;
+SideRecords record_stack[RECORD_DEPTH];
+unsigned record_depth;
+SideRecord* white = &record_stack[0].white;
+SideRecord* black = &record_stack[0].black;
+SideRecord* friend_ = white;
+SideRecord* enemy = black;
 Key attacks_key;
 int32_t piece_square[12][64];
 int32_t piece_square_sum;
@@ -52,7 +54,7 @@ inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets)
     for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]]++;
 }
 
-SideRecord& side_of(Piece p) { return p <= W_PAWN ? white : black; }
+SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 
 // Adds delta along the ray from s in direction k up to and including the first man.
 inline void count_reach(SideRecord& side, Square s, int k, int delta) {
@@ -137,10 +139,10 @@ void tally_man(Square s, Piece p, int delta) {
 // sliding along it is looked at from both ends; the first man at either end is such a slider
 // or stops the rays of those behind it.
 void count_rays_over(Square s, int delta) {
-    if (white.attack[s] == 0 && black.attack[s] == 0) return;  // no ray reaches s at all
-    const uint64_t occupied = white.men | black.men;
-    const uint64_t straight = white.straight | black.straight;
-    const uint64_t diagonal = white.diagonal | black.diagonal;
+    if (white->attack[s] == 0 && black->attack[s] == 0) return;  // no ray reaches s at all
+    const uint64_t occupied = white->men | black->men;
+    const uint64_t straight = white->straight | black->straight;
+    const uint64_t diagonal = white->diagonal | black->diagonal;
     // A square with no slider on its lines needs no look along them.
     if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
     for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
@@ -190,15 +192,15 @@ void replace_man(Square s, Piece p) {
 }
 
 void compute_attacks() {
-    std::memset(&white, 0, sizeof white);
-    std::memset(&black, 0, sizeof black);
     set_sides();
+    std::memset(white, 0, sizeof *white);
+    std::memset(black, 0, sizeof *black);
     Key key = 0;
     int32_t sum = 0;
     for_each_piece([&key, &sum](Square s, Piece p) {
         key ^= zobrist[p - 1][s];
         sum += piece_square[p - 1][s];
-        SideRecord& side = p <= W_PAWN ? white : black;
+        SideRecord& side = p <= W_PAWN ? *white : *black;
         int file = file_of(s);
         side.men |= 1ull << s;
         switch (p) {
@@ -268,12 +270,12 @@ bool same_record(const SideRecord& a, const SideRecord& b) {
 }  // namespace
 
 bool records_match_board() {
-    const SideRecord kept_white = white, kept_black = black;
+    const SideRecord kept_white = *white, kept_black = *black;
     const Key kept_key = attacks_key;
     const int32_t kept_sum = piece_square_sum;
     const SideRecord* kept_friend = friend_;
     compute_attacks();
-    return same_record(kept_white, white) && same_record(kept_black, black) &&
+    return same_record(kept_white, *white) && same_record(kept_black, *black) &&
            kept_key == attacks_key && kept_sum == piece_square_sum && kept_friend == friend_;
 }
 

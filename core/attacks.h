@@ -1,8 +1,9 @@
 // Attack records: per side, how many men attack each square, the king's square, the pawns
-// per file and the squares of its men. Owns `white`, `black`, `friend_`, `enemy` and the
-// placement key. compute_attacks rebuilds them from the board (set-up does); make_move keeps
-// them up to date through the three updates below and take_back_move restores its copy, so
-// the search never counts from scratch. Move generation, legality tests and evaluation read them.
+// per file and the squares of its men. Owns the records, `white`, `black`, `friend_`, `enemy`
+// and the placement key. compute_attacks rebuilds them from the board (set-up does); make_move
+// copies them one place up a stack and keeps the copy up to date through the three updates
+// below, and take_back_move steps back down to the records as they were, so the search never
+// counts from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
 #include <cstdint>
 
@@ -21,8 +22,18 @@ struct SideRecord {
     uint64_t diagonal;   // for the men that slide along diagonals: queens and bishops
 };
 
-extern SideRecord white;
-extern SideRecord black;
+// The records of the positions along the line of moves made: the current one at
+// record_depth, each made move one place further up (wrapping, as the undo stack ends long
+// before that matters). `white` and `black` point at the current position's.
+struct SideRecords {
+    SideRecord white, black;
+};
+inline constexpr unsigned RECORD_DEPTH = 8192;
+static_assert((RECORD_DEPTH & (RECORD_DEPTH - 1)) == 0);
+extern SideRecords record_stack[RECORD_DEPTH];
+extern unsigned record_depth;
+extern SideRecord* white;
+extern SideRecord* black;
 // The side to move and its opponent (`friend` is a C++ keyword, hence the underscore).
 extern SideRecord* friend_;
 extern SideRecord* enemy;
@@ -40,11 +51,14 @@ extern int32_t piece_square_sum;
 // Sums piece_square over the board again, for a table just filled.
 void recount_piece_square_sum();
 
-// Points friend_/enemy by the side to move.
+// Points white/black at the current records and friend_/enemy by the side to move.
 inline void set_sides() {
+    SideRecords& current = record_stack[record_depth];
+    white = &current.white;
+    black = &current.black;
     bool white_to_move = (ply & 1) == 0;
-    friend_ = white_to_move ? &white : &black;
-    enemy = white_to_move ? &black : &white;
+    friend_ = white_to_move ? white : black;
+    enemy = white_to_move ? black : white;
 }
 
 // Counts from scratch and tells whether the records, attacks_key and piece_square_sum were

@@ -44,8 +44,8 @@ inline int square_control() {
     Bytes sum = {};
     for (Square s = 0; s < 64; s += 16) {
         Bytes w, b, w_weight, b_weight;
-        std::memcpy(&w, white.attack + s, 16);
-        std::memcpy(&b, black.attack + s, 16);
+        std::memcpy(&w, white->attack + s, 16);
+        std::memcpy(&b, black->attack + s, 16);
         std::memcpy(&w_weight, detail::white_control_table.v + s, 16);
         std::memcpy(&b_weight, detail::black_control_table.v + s, 16);
         sum += ((w > b) & w_weight) - ((b > w) & b_weight);  // a true compare is -1: all bits
@@ -81,8 +81,8 @@ class PawnFileTable {
     template <class Count>
     int score(Count count) {
         uint64_t w, b;  // pawns[1..8] of each side, one byte per file
-        std::memcpy(&w, white.pawns + 1, 8);
-        std::memcpy(&b, black.pawns + 1, 8);
+        std::memcpy(&w, white->pawns + 1, 8);
+        std::memcpy(&b, black->pawns + 1, 8);
         Entry& e = entries_[((w * 0x9E3779B97F4A7C15ull) ^ (b * 0xBF58476D1CE4E5B9ull)) >> 54];
         if (e.white != w || e.black != b) e = {w, b, count()};
         return e.score;

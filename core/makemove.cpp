@@ -11,17 +11,13 @@ void (*take_back_hook)();
 
 namespace {
 
-// The attack records, the key and the piece-square sum as they stood before each move, by
-// the ply the move was made at: one copy restores them on take-back, however much the move
-// changed. Indexes wrap with the key stack's capacity, which no game reaches.
-struct RecordCopy {
-    SideRecord white, black;
+// The key and the piece-square sum as they stood before each move, by the record depth the
+// move was made at (the side records keep their own stack).
+struct SumCopy {
     Key key;
     int32_t piece_square_sum;
 };
-constexpr int RECORD_COPIES = 8192;
-static_assert(RECORD_COPIES >= HASH_STACK_SIZE && (RECORD_COPIES & (RECORD_COPIES - 1)) == 0);
-RecordCopy record_copies[RECORD_COPIES];
+SumCopy sum_copies[RECORD_DEPTH];
 
 inline void save(int index) {
     undo_stack[undo_sp] = board[index];
@@ -56,11 +52,13 @@ inline void move_man(Square from, Square to) {
 }  // namespace
 
 void make_move(Move move) {
-    RecordCopy& copy = record_copies[ply & (RECORD_COPIES - 1)];
-    copy.white = white;
-    copy.black = black;
-    copy.key = attacks_key;
-    copy.piece_square_sum = piece_square_sum;
+    // The new position's records start as a copy of these, one place up.
+    sum_copies[record_depth] = {attacks_key, piece_square_sum};
+    const unsigned next = (record_depth + 1) & (RECORD_DEPTH - 1);
+    record_stack[next] = record_stack[record_depth];
+    record_depth = next;
+    white = &record_stack[next].white;  // friend_ and enemy follow once the move is made
+    black = &record_stack[next].black;
 
     undo_stack[undo_sp++] = UNDO_MARKER;
     if (board[EP_SQUARE] != 0) {
@@ -130,11 +128,9 @@ void take_back_move() {
         undo_sp -= 2;
     }
     ply--;
-    const RecordCopy& copy = record_copies[ply & (RECORD_COPIES - 1)];
-    white = copy.white;
-    black = copy.black;
-    attacks_key = copy.key;
-    piece_square_sum = copy.piece_square_sum;
+    record_depth = (record_depth - 1) & (RECORD_DEPTH - 1);
+    attacks_key = sum_copies[record_depth].key;
+    piece_square_sum = sum_copies[record_depth].piece_square_sum;
     set_sides();
 }
 

@@ -188,7 +188,7 @@ void gen_en_passant(bool white_to_move) {
 void gen_captures(bool white_to_move) {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
-    const uint64_t occupied = white.men | black.men;
+    const uint64_t occupied = white->men | black->men;
     uint64_t targets = 0;
     for_each_square(enemy->men, [&](Square t) {
         if (friend_->attack[t]) targets |= 1ull << t;
@@ -254,7 +254,7 @@ inline int count_squares(uint64_t squares) {
 // What the rest of the full pass adds to zarn16's extension, for the capture search's list:
 // king and knight steps to empty squares, rooks on certain ranks, pawns by the square ahead.
 [[maybe_unused]] void count_other_extension() {  // zarn17 has no use for it
-    const uint64_t empty = ~(white.men | black.men);
+    const uint64_t empty = ~(white->men | black->men);
     for_each_square(friend_->men, [&](Square s) {
         int rank = rank_of(s);
         switch (board[s]) {

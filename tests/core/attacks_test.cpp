@@ -27,17 +27,17 @@ TEST_F(Attacks, InitialPosition) {
         {"f6", 0, 3}, {"e8", 0, 1}, {"d7", 0, 4}, {"h6", 0, 2}, {"e5", 0, 0},
     };
     for (const auto& c : counts) {
-        EXPECT_EQ(white.attack[sq(c.square)], c.white) << c.square;
-        EXPECT_EQ(black.attack[sq(c.square)], c.black) << c.square;
+        EXPECT_EQ(white->attack[sq(c.square)], c.white) << c.square;
+        EXPECT_EQ(black->attack[sq(c.square)], c.black) << c.square;
     }
-    EXPECT_EQ(white.king, E1);
-    EXPECT_EQ(black.king, E8);
+    EXPECT_EQ(white->king, E1);
+    EXPECT_EQ(black->king, E8);
     for (int f = 1; f <= 8; f++) {
-        EXPECT_EQ(white.pawns[f], 1);
-        EXPECT_EQ(black.pawns[f], 1);
+        EXPECT_EQ(white->pawns[f], 1);
+        EXPECT_EQ(black->pawns[f], 1);
     }
-    EXPECT_EQ(white.pawns[0] + white.pawns[9] + black.pawns[0] + black.pawns[9], 0);
-    EXPECT_EQ(friend_, &white);
+    EXPECT_EQ(white->pawns[0] + white->pawns[9] + black->pawns[0] + black->pawns[9], 0);
+    EXPECT_EQ(friend_, white);
     EXPECT_FALSE(in_check());
 }
 
@@ -45,16 +45,16 @@ TEST_F(Attacks, InitialPosition) {
 TEST_F(Attacks, RaysStopAtFirstOccupiedSquare) {
     ASSERT_TRUE(set_up("r6k/8/8/8/8/8/8/R6K w - -"));
     compute_attacks();
-    for (int r = 1; r < 8; r++) EXPECT_EQ(white.attack[make_square(0, r)], 1) << r;
-    for (int r = 0; r < 7; r++) EXPECT_EQ(black.attack[make_square(0, r)], 1) << r;
+    for (int r = 1; r < 8; r++) EXPECT_EQ(white->attack[make_square(0, r)], 1) << r;
+    for (int r = 0; r < 7; r++) EXPECT_EQ(black->attack[make_square(0, r)], 1) << r;
     const Count counts[] = {
         {"b1", 1, 0}, {"f1", 1, 0}, {"g1", 2, 0}, {"h1", 1, 0}, {"g2", 1, 0},
         {"h2", 1, 0}, {"b2", 0, 0}, {"b8", 0, 1}, {"g8", 0, 2}, {"h8", 0, 1},
         {"g7", 0, 1}, {"a8", 1, 0}, {"a1", 0, 1},
     };
     for (const auto& c : counts) {
-        EXPECT_EQ(white.attack[sq(c.square)], c.white) << c.square;
-        EXPECT_EQ(black.attack[sq(c.square)], c.black) << c.square;
+        EXPECT_EQ(white->attack[sq(c.square)], c.white) << c.square;
+        EXPECT_EQ(black->attack[sq(c.square)], c.black) << c.square;
     }
 }
 
@@ -62,18 +62,18 @@ TEST_F(Attacks, KingSquaresPawnFilesAndCheck) {
     // Doubled a-pawns, a black h-pawn, and the white king checked by a knight.
     ASSERT_TRUE(set_up("8/8/8/8/8/P4n2/P6p/4K2k w - -"));
     compute_attacks();
-    EXPECT_EQ(white.king, E1);
-    EXPECT_EQ(black.king, H1);
-    EXPECT_EQ(white.pawns[1], 2);
-    EXPECT_EQ(black.pawns[8], 1);
-    EXPECT_EQ(white.pawns[8] + black.pawns[1], 0);
+    EXPECT_EQ(white->king, E1);
+    EXPECT_EQ(black->king, H1);
+    EXPECT_EQ(white->pawns[1], 2);
+    EXPECT_EQ(black->pawns[8], 1);
+    EXPECT_EQ(white->pawns[8] + black->pawns[1], 0);
     EXPECT_TRUE(in_check());
 
     // A board without kings (set-up refuses one; the records must still read it).
     std::memset(board, 0, BOARD_SIZE);
     compute_attacks();
-    EXPECT_EQ(white.king, 0);
-    EXPECT_EQ(black.king, 0);
+    EXPECT_EQ(white->king, 0);
+    EXPECT_EQ(black->king, 0);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ inline void reset_program_state() {
     caps = 0;
     extension = 0;
     fiftymoverule = moveswithoutcapture = 0;
-    std::memset(&white, 0, sizeof white);
-    std::memset(&black, 0, sizeof black);
-    friend_ = &white;
-    enemy = &black;
+    record_depth = 0;
+    set_sides();
+    std::memset(white, 0, sizeof *white);
+    std::memset(black, 0, sizeof *black);
     attacks_key = 0;
 
     // The keys that start-up makes, and the generators as a fresh run has them, so that a

@@ -358,14 +358,14 @@ void init_piece_square() {
     compute_attacks();
     Phase phase = phase_at(ply / 2);
     Kinds white_values = white_material(phase), black_values = black_material(phase);
-    Square wk = white.king, bk = black.king;
+    Square wk = white->king, bk = black->king;
     for (Square s = 0; s < 64; s++) {
         int f = file_of(s), r = rank_of(s);
         int white_df = std::abs(f - file_of(bk)), black_df = std::abs(f - file_of(wk));
         Kinds w = positional(phase, s, s, white_df, white_df + std::abs(r - rank_of(bk)),
-                             black.pawns[f + 1] == 0, false);
+                             black->pawns[f + 1] == 0, false);
         Kinds b = positional(phase, s, s ^ 7, black_df, black_df + std::abs(r - rank_of(wk)),
-                             white.pawns[f + 1] == 0, true);
+                             white->pawns[f + 1] == 0, true);
         for (int k = 0; k < 6; k++) {
             piece_square[W_KING - 1 + k][s] = white_values[k] + w[k];
             piece_square[B_KING - 1 + k][s] = -(black_values[k] + b[k]);
@@ -381,8 +381,8 @@ namespace {
 // What the pawns pay for their files, White's pawns counted negative. Every pawn pays
 // penalty_doubled_pawn, doubled or not.
 int pawn_structure() {
-    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black.pawns;
+    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black->pawns;
     int score = 0;
     for (int i = 1; i <= 8; i++) {
         int white_pays = pawn_file_penalty(wp, bp, i) + settings.penalty_doubled_pawn;
@@ -397,22 +397,22 @@ int pawn_structure() {
 }  // namespace
 
 int evaluate() {
-    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black.pawns;
+    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black->pawns;
 
     // 1. Pieces by their squares: the table's sum, which make_move keeps.
     int score = piece_square_sum;
 
     // 2. Rook files and pawn structure. A rook is judged by the file to its right too;
     // beyond h, wp[9] is always 0.
-    for_each_square(white.rooks, [&](Square s) {
+    for_each_square(white->rooks, [&](Square s) {
         int f = file_of(s) + 1;
         if (wp[f + 1] == 0)
             score +=
                 bp[f + 1] == 7 ? settings.bonus_open_file_rook : settings.bonus_semi_open_file_rook;
         score += rook_file_bonus(wp, bp, f);
     });
-    for_each_square(black.rooks, [&](Square s) {
+    for_each_square(black->rooks, [&](Square s) {
         int f = file_of(s) + 1;
         if (bp[f + 1] == 0)
             score -=

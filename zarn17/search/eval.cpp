@@ -81,7 +81,7 @@ constexpr int ostrel_knight[64] = {
 
 void init_piece_square() {
     compute_attacks();
-    int bk = black.king, wk = white.king;
+    int bk = black->king, wk = white->king;
     int end_bonus = PHASE == END_GAME ? 25 : 0;
     int white_bishop = white_bishopcount == 2 && black_bishopcount < 2 ? 325 : 300;
     int black_bishop = black_bishopcount == 2 && white_bishopcount < 2 ? 325 : 300;
@@ -94,9 +94,9 @@ void init_piece_square() {
     for (Square s = 0; s < 64; s++) {
         int f = file_of(s), r = rank_of(s), m = s ^ 7;
         int w_pawn = 88 + pawn_advance[s] + ostrel_pawn[s];
-        if (white_majority && black.pawns[f + 1] == 0) w_pawn += pawn_advance[s];
+        if (white_majority && black->pawns[f + 1] == 0) w_pawn += pawn_advance[s];
         int b_pawn = 88 + pawn_advance[m] + ostrel_pawn[m];
-        if (black_majority && white.pawns[f + 1] == 0) b_pawn += pawn_advance[m];
+        if (black_majority && white->pawns[f + 1] == 0) b_pawn += pawn_advance[m];
 
         piece_square[W_KING - 1][s] = 400 + ostrel_king[s];
         piece_square[W_QUEEN - 1][s] = 900 + ostrel_queen[s] + center[s] + end_bonus;
@@ -125,8 +125,8 @@ namespace {
 
 // What the pawns pay for their files, White's pawns counted negative.
 int pawn_structure() {
-    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black.pawns;
+    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black->pawns;
     int score = 0;
     for (int i = 1; i <= 8; i++)
         score += bp[i] * pawn_file_penalty(bp, wp, i) - wp[i] * pawn_file_penalty(wp, bp, i);
@@ -136,16 +136,16 @@ int pawn_structure() {
 }  // namespace
 
 int evaluate() {
-    const uint8_t* wp = white.pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black.pawns;
+    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
+    const uint8_t* bp = black->pawns;
 
     // 1. Pieces by their squares: the table's sum, which make_move keeps.
     int score = piece_square_sum;
 
     // 2. Rook files and pawn structure.
-    for_each_square(white.rooks,
+    for_each_square(white->rooks,
                     [&](Square s) { score += rook_file_bonus(wp, bp, file_of(s) + 1); });
-    for_each_square(black.rooks,
+    for_each_square(black->rooks,
                     [&](Square s) { score -= rook_file_bonus(bp, wp, file_of(s) + 1); });
     score += pawn_files.score(pawn_structure);
 
