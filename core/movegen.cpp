@@ -2,6 +2,8 @@
 // then en passant.
 #include "core/movegen.h"
 
+#include <algorithm>
+
 #include "core/attacks.h"
 #include "core/rays.h"
 
@@ -336,18 +338,30 @@ int cmp_move(const void* a, const void* b) {
     return x->move - y->move;
 }
 
-// Lists are short and their order is total, so an insertion sort on one packed key gives
-// exactly the order qsort with cmp_move gives, without the indirect calls.
+// The order is total, and an entry's four bytes read as one number (order_key) are its key: a
+// list is sorted as those numbers, which gives exactly the order qsort with cmp_move gives,
+// without the indirect calls.
 void sort_moves(int first, int last) {
-    for (int i = first + 1; i < last; i++) {
-        MoveEntry e = move_stack[i];
-        uint32_t k = order_key(e);
-        int j = i;
-        while (j > first && order_key(move_stack[j - 1]) > k) {
-            move_stack[j] = move_stack[j - 1];
-            j--;
+    uint32_t keys[256];
+    const int n = last - first;
+    if (n > 256) {  // longer than any list of a real position: sorted in place, slowly
+        for (int i = first + 1; i < last; i++) {
+            MoveEntry e = move_stack[i];
+            uint32_t k = order_key(e);
+            int j = i;
+            while (j > first && order_key(move_stack[j - 1]) > k) {
+                move_stack[j] = move_stack[j - 1];
+                j--;
+            }
+            move_stack[j] = e;
         }
-        move_stack[j] = e;
+        return;
+    }
+    for (int i = 0; i < n; i++) keys[i] = order_key(move_stack[first + i]);
+    std::sort(keys, keys + n);
+    for (int i = 0; i < n; i++) {
+        const uint32_t bytes = keys[i] ^ 0x8000;
+        __builtin_memcpy(&move_stack[first + i], &bytes, 4);
     }
 }
 

@@ -56,7 +56,7 @@ inline uint16_t node_count_key(uint64_t n) {
 // so a cut-off after a few moves leaves the rest unsorted; a list that goes on past them is
 // sorted once and taken from the top. Either way the order is exactly that of sorting and
 // popping, since no two entries have the same key.
-inline constexpr int TAKES_BEFORE_SORT = 3;
+inline constexpr int TAKES_BEFORE_SORT = 2;
 inline Move take_best_move(int mark, int taken) {
     if (taken >= TAKES_BEFORE_SORT) {
         if (taken == TAKES_BEFORE_SORT) sort_moves(mark, move_sp);
