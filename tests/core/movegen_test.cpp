@@ -307,6 +307,24 @@ TEST_F(MoveGen, ComparatorAndSortAgree) {
     }
     MoveEntry a{5, 5120}, b{5, 5120};
     EXPECT_EQ(cmp_move(&a, &b), 0);
+
+    // Lists of every length up to beyond the longest a set-up can give, with ties on the
+    // prescore, agree with qsort too.
+    uint32_t lcg = 99;
+    for (int length : {0, 1, 2, 17, 40, 255, 256, 257, 600}) {
+        std::vector<MoveEntry> list(length);
+        for (int i = 0; i < length; i++) {
+            lcg = lcg * 1103515245u + 12345u;
+            list[i] = {static_cast<int16_t>(i * 37 - 9000), static_cast<uint16_t>(lcg >> 28)};
+        }
+        std::copy(list.begin(), list.end(), move_stack + 5);
+        sort_moves(5, 5 + length);
+        std::qsort(list.data(), list.size(), sizeof(MoveEntry), cmp_move);
+        for (int i = 0; i < length; i++) {
+            EXPECT_EQ(move_stack[5 + i].move, list[i].move) << length << " " << i;
+            EXPECT_EQ(move_stack[5 + i].prescore, list[i].prescore) << length << " " << i;
+        }
+    }
 }
 
 // Taking the best entry each time, first by scanning and then from the list sorted on the way,
