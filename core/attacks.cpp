@@ -75,7 +75,7 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 }
 
 // Adds delta to every square that man p on s attacks, on the board as it stands.
-void count_man(Square s, Piece p, int delta) {
+[[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
     int file = file_of(s), rank = rank_of(s);
     switch (p) {
@@ -112,7 +112,7 @@ void count_man(Square s, Piece p, int delta) {
 // Everything but the attacks that man p on s adds to its side (delta 1) or takes away (-1):
 // its square, the king's square, the pawn count of its file, its part of the key and of
 // piece_square_sum.
-void tally_man(Square s, Piece p, int delta) {
+[[gnu::always_inline]] inline void tally_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
     const uint64_t bit = 1ull << s;
     side.men ^= bit;
@@ -138,7 +138,7 @@ void tally_man(Square s, Piece p, int delta) {
 // (delta 1), after it has filled they stop there (-1). Each line through s that holds a man
 // sliding along it is looked at from both ends; the first man at either end is such a slider
 // or stops the rays of those behind it.
-void count_rays_over(Square s, int delta) {
+[[gnu::always_inline]] inline void count_rays_over(Square s, int delta) {
     if (white->attack[s] == 0 && black->attack[s] == 0) return;  // no ray reaches s at all
     const uint64_t occupied = white->men | black->men;
     const uint64_t straight = white->straight | black->straight;
