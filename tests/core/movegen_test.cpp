@@ -359,6 +359,31 @@ TEST_F(MoveGen, TakeBestMoveFollowsTheSortOrder) {
     }
 }
 
+// The same for lists of every length, where the best entry stands anywhere; best_entry finds
+// it at once.
+TEST_F(MoveGen, TakeBestMoveFollowsTheSortOrderAtEveryLength) {
+    uint32_t lcg = 7;
+    for (int length = 1; length <= 45; length++)
+        for (int round = 0; round < 20; round++) {
+            std::vector<MoveEntry> list(length);
+            for (int i = 0; i < length; i++) {
+                lcg = lcg * 1103515245u + 12345u;
+                list[i] = {static_cast<int16_t>(i * 613 - 14000),
+                           static_cast<uint16_t>(round < 10 ? lcg >> 30 : lcg >> 16)};
+            }
+            std::copy(list.begin(), list.end(), move_stack + 3);
+            sort_moves(3, 3 + length);
+            std::vector<Move> sorted;
+            for (int i = 3 + length - 1; i >= 3; i--) sorted.push_back(move_stack[i].move);
+            std::copy(list.begin(), list.end(), move_stack + 3);
+            ASSERT_EQ(move_stack[best_entry(3, 3 + length)].move, sorted[0]) << length;
+            move_sp = 3 + length;
+            std::vector<Move> taken;
+            while (move_sp > 3) taken.push_back(take_best_move(3, static_cast<int>(taken.size())));
+            ASSERT_EQ(taken, sorted) << length << " " << round;
+        }
+}
+
 #if ZARN_EDITION == 16
 // zarn16 counts candidate extensions while it examines moves, whatever caps asks for.
 TEST_F(MoveGen, Zarn16ExtensionCounter) {
