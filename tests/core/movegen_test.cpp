@@ -319,7 +319,7 @@ TEST_F(MoveGen, ComparatorAndSortAgree) {
         }
         std::copy(list.begin(), list.end(), move_stack + 5);
         sort_moves(5, 5 + length);
-        std::qsort(list.data(), list.size(), sizeof(MoveEntry), cmp_move);
+        if (length > 0) std::qsort(list.data(), list.size(), sizeof(MoveEntry), cmp_move);
         for (int i = 0; i < length; i++) {
             EXPECT_EQ(move_stack[5 + i].move, list[i].move) << length << " " << i;
             EXPECT_EQ(move_stack[5 + i].prescore, list[i].prescore) << length << " " << i;
