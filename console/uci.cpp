@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/computer_move.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
@@ -495,6 +496,23 @@ void uci_move_text(Move m, char (&text)[6]) {
         text[4] = "qrbn"[promotion_code(m)];
         text[5] = '\0';
     }
+}
+
+UciChoice uci_book_or_search(Move (*book)(), Move (*search)()) {
+    static Move (*own)();  // a captureless step below must reach the program's book
+    static bool from_book;
+    own = book;
+    from_book = false;
+    UciChoice choice;
+    choice.move = book_or_search(
+        [] {
+            const Move m = own_book ? own() : NO_MOVE;
+            from_book = m != NO_MOVE;
+            return m;
+        },
+        search);
+    choice.from_book = from_book;
+    return choice;
 }
 
 int uci_budget(int no_limit) {

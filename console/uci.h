@@ -77,6 +77,10 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
 // budget there is for `infinite`; `no_limit` when `go` gave no time.
 int uci_budget(int no_limit);
 
+// The book step and the search of uci_think, as each program's computer's turn takes them:
+// `book` while the book lasts and OwnBook is on, else `search` with fresh tables.
+UciChoice uci_book_or_search(Move (*book)(), Move (*search)());
+
 // A line to the client, flushed at once.
 void uci_send(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A line for the client's log: "info string " and the text.

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "console/computer_move.h"
 #include "console/uci.h"
 #include "zarn16/frontend/book.h"
 #include "zarn16/frontend/commands.h"
@@ -108,18 +107,7 @@ UciChoice uci_think() {
     max_time = uci_budget(DEFAULT_BUDGET);
 
     // 2. The book while it lasts (and OwnBook is on), else the search with fresh tables.
-    static bool from_book;
-    from_book = false;
-    UciChoice choice;
-    choice.move = book_or_search(
-        [] {
-            const Move m = own_book ? choose_book_move() : NO_MOVE;
-            from_book = m != NO_MOVE;
-            return m;
-        },
-        [] { return root_search(maxdepth); });
-    choice.from_book = from_book;
-    return choice;
+    return uci_book_or_search(choose_book_move, [] { return root_search(maxdepth); });
 }
 
 }  // namespace zarn

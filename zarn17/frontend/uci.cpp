@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "console/computer_move.h"
 #include "console/uci.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/frontend/book.h"
@@ -48,17 +47,8 @@ UciChoice uci_think() {
     max_time = uci_budget(DEFAULT_BUDGET);
 
     // 2. The book while it lasts (and OwnBook is on), else the search with fresh tables.
-    static bool from_book;
-    from_book = false;
-    UciChoice choice;
-    choice.move = book_or_search(
-        [] {
-            const Move m = own_book ? choose_book_move() : NO_MOVE;
-            from_book = m != NO_MOVE;
-            return m;
-        },
-        [] { return root_search(maxdepth); });
-    choice.from_book = from_book;
+    const UciChoice choice =
+        uci_book_or_search(choose_book_move, [] { return root_search(maxdepth); });
 
     // 3. What the game keeps count of after a computer move: material, phase, draw counts.
     if (choice.move != NO_MOVE) adjudicate_position();
