@@ -6,9 +6,10 @@
 namespace zarn {
 
 TTEntry tt_table[TT_ENTRIES];
+uint8_t tt_generation;
 
 bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint) {
-    const TTEntry& e = tt_table[tt_index(key)];
+    const TTEntry e = tt_entry(key);
     *hint = NO_MOVE;
     if (e.lock != static_cast<uint16_t>(key)) return false;
     if (e.depth >= depth) {
@@ -24,15 +25,21 @@ bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint)
 }
 
 void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0) {
-    TTEntry& e = tt_table[tt_index(key)];
-    e.lock = static_cast<uint16_t>(key);
-    e.move = static_cast<int16_t>(best_move);
-    e.score = static_cast<TTScore>(best);
-    e.depth = static_cast<int8_t>(depth);
-    e.bound = static_cast<int8_t>((alpha0 < best) - (best < beta0));
+    tt_table[tt_index(key)] = TTEntry{
+        .lock = static_cast<uint16_t>(key),
+        .move = static_cast<int16_t>(best_move),
+        .score = static_cast<TTScore>(best),
+        .bound = static_cast<int8_t>((alpha0 < best) - (best < beta0)),
+        .generation = tt_generation,
+        .depth = static_cast<int8_t>(depth),
+    };
 }
 
-void tt_clear() { std::memset(tt_table, 0, sizeof tt_table); }
+void tt_clear() {
+    if (++tt_generation < TT_GENERATIONS) return;
+    std::memset(tt_table, 0, sizeof tt_table);
+    tt_generation = 0;
+}
 
 void clear_search_tables() {
     tt_clear();

@@ -9,19 +9,34 @@
 
 namespace zarn {
 
-// Fields as narrow as the values they hold: a 16-bit lock, the 16-bit move, the score.
+// Fields as narrow as the values they hold: a 16-bit lock, the 16-bit move, the score. The
+// bound needs two bits; the other six of its byte hold the entry's generation.
 struct TTEntry {
     uint16_t lock;  // bits 0-15 of the key
     int16_t move;
     TTScore score;
-    int8_t bound;  // -1 upper bound, 0 exact, +1 lower bound
+    int8_t bound : 2;        // -1 upper bound, 0 exact, +1 lower bound
+    uint8_t generation : 6;  // the clearing the entry was written after
     int8_t depth;
 };
 static_assert(sizeof(TTEntry) == (is_zarn16 ? 8 : 12));
 
+// Clearing the table starts a new generation instead of writing every byte: an entry of an
+// older generation reads exactly as a cleared one (all fields zero). When the generations
+// run out, the memory is cleared for real and they start again.
+inline constexpr int TT_GENERATIONS = 64;
+
 extern TTEntry tt_table[TT_ENTRIES];
+extern uint8_t tt_generation;
 
 inline uint32_t tt_index(Key key) { return static_cast<uint32_t>(key >> 16) % TT_ENTRIES; }
+
+// The entry at an index as the search sees it.
+inline TTEntry tt_read(uint32_t index) {
+    const TTEntry e = tt_table[index];
+    return e.generation == tt_generation ? e : TTEntry{};
+}
+inline TTEntry tt_entry(Key key) { return tt_read(tt_index(key)); }
 
 // Narrows the window with a deep enough entry; returns true with *score set on a cut-off.
 // *hint receives the stored move's from-to pair on any hit, else 0.

@@ -109,7 +109,7 @@ class Zarn16Search : public ::testing::Test {
     // Entries written since the table was cleared (every search node stores depth >= 1).
     static int stored_entries() {
         int n = 0;
-        for (const TTEntry& e : tt_table) n += e.depth != 0;
+        for (uint32_t i = 0; i < TT_ENTRIES; i++) n += tt_read(i).depth != 0;
         return n;
     }
 };
@@ -131,7 +131,7 @@ TEST_F(Zarn16Search, DepthThreeNodeSearchesChildrenOnlyInCheck) {
         position(c.fen);
         clear_search_tables();
         search(3, -INFINITE_SCORE, INFINITE_SCORE);
-        EXPECT_EQ(tt_table[tt_index(hash_stack[ply])].depth, 3) << c.fen;
+        EXPECT_EQ(tt_entry(hash_stack[ply]).depth, 3) << c.fen;
         EXPECT_EQ(stored_entries(), 1 + (c.in_check ? c.children : 0)) << c.fen;
 
         int legal = 0;
@@ -144,7 +144,7 @@ TEST_F(Zarn16Search, DepthThreeNodeSearchesChildrenOnlyInCheck) {
             legal++;
             make_move(m);
             refresh_position_key();
-            const TTEntry& child = tt_table[tt_index(hash_stack[ply])];
+            const TTEntry child = tt_entry(hash_stack[ply]);
             if (c.in_check) {
                 EXPECT_EQ(child.lock, static_cast<uint16_t>(hash_stack[ply])) << c.fen;
                 EXPECT_EQ(child.depth, 3) << c.fen;
@@ -537,22 +537,21 @@ TEST_F(Zarn16Search, SearchLeavesTheGameAsItWas) {
 
 // --- transposition table ---
 
-// 2,000,000 entries of 8 bytes (lock, move, score, bound, depth); the index of a 32-bit key
-// is its upper 16 bits and the lock its lower 16.
+// 2,000,000 entries of 8 bytes (lock, move, score, bound, depth; the bound shares its byte
+// with the generation); the index of a 32-bit key is its upper 16 bits and the lock its lower 16.
 TEST_F(Zarn16Search, TranspositionTableLayout) {
     static_assert(TT_ENTRIES == 2000000);
     static_assert(sizeof(TTEntry) == 8);
     static_assert(sizeof tt_table == 16000000);
     static_assert(offsetof(TTEntry, lock) == 0 && offsetof(TTEntry, move) == 2 &&
-                  offsetof(TTEntry, score) == 4 && offsetof(TTEntry, bound) == 6 &&
-                  offsetof(TTEntry, depth) == 7);
+                  offsetof(TTEntry, score) == 4 && offsetof(TTEntry, depth) == 7);
     EXPECT_EQ(tt_index(0x12345678u), 0x1234u);
     EXPECT_EQ(tt_index(0xFFFF0001u), 0xFFFFu);
     EXPECT_EQ(tt_index(0x0000FFFFu), 0u);
 
     const Key key = 0xBEEF0042u;
     tt_store(key, 3, 0x1ABC, -MATE_SCORE, -INFINITE_SCORE, INFINITE_SCORE);
-    const TTEntry& e = tt_table[0xBEEF];
+    const TTEntry e = tt_read(0xBEEF);
     EXPECT_EQ(e.lock, 0x0042u);
     EXPECT_EQ(e.move, 0x1ABC);
     EXPECT_EQ(e.score, -MATE_SCORE);

@@ -194,7 +194,7 @@ TEST_F(Zarn17Search, TableBoundsNarrowTheWindow) {
         // A window just below, around or just above the score stores the wanted bound.
         tt_store(key, 3, 0x0555, c.score, c.bound < 0 ? c.score : c.score - 1,
                  c.bound > 0 ? c.score : c.score + 1);
-        ASSERT_EQ(tt_table[tt_index(key)].bound, c.bound);
+        ASSERT_EQ(tt_entry(key).bound, c.bound);
         int alpha = c.alpha, beta = c.beta, score = 0;
         Move hint = 1;
         bool cut = tt_probe(key, 3, &alpha, &beta, &score, &hint);
@@ -220,11 +220,50 @@ TEST_F(Zarn17Search, ShallowOrForeignEntriesGiveNoCutOff) {
     EXPECT_EQ(hint, 0);
     // Keys equal in bits 0 to 47 share the entry and are not told apart.
     EXPECT_TRUE(tt_probe(key | (1ull << 50), 3, &alpha, &beta, &score, &hint));
-    EXPECT_EQ(tt_table[tt_index(key)].bound, 0);
+    EXPECT_EQ(tt_entry(key).bound, 0);
     tt_store(key, 3, 0, 100, -32000, 100);
-    EXPECT_EQ(tt_table[tt_index(key)].bound, 1);
+    EXPECT_EQ(tt_entry(key).bound, 1);
     tt_store(key, 3, 0, -5, -5, 100);
-    EXPECT_EQ(tt_table[tt_index(key)].bound, -1);
+    EXPECT_EQ(tt_entry(key).bound, -1);
+}
+
+// However many times the table was cleared before, an entry written before the last clearing
+// reads as a cleared one: exact 0 at depth 0, lock 0, move 0. A key whose low 16 bits are 0
+// hits it at depth 0 only, and no entry of an earlier search ever comes back.
+TEST_F(Zarn17Search, ClearedEntriesReadAsZeroBytes) {
+    const Key keys[] = {0x0000123456780042ull, 0x0000123456790000ull};  // the second: lock 0
+    for (int clearings :
+         {1, 2, TT_GENERATIONS - 1, TT_GENERATIONS, TT_GENERATIONS + 1, 2 * TT_GENERATIONS}) {
+        for (Key key : keys) {
+            tt_store(key, 5, 0x1ABC, 77, -32000, 32000);
+            for (int i = 0; i < clearings; i++) tt_clear();
+            const TTEntry e = tt_entry(key);
+            EXPECT_EQ(e.lock, 0) << clearings;
+            EXPECT_EQ(e.move, 0) << clearings;
+            EXPECT_EQ(e.score, 0) << clearings;
+            EXPECT_EQ(e.bound, 0) << clearings;
+            EXPECT_EQ(e.depth, 0) << clearings;
+
+            const bool lock_zero = static_cast<uint16_t>(key) == 0;
+            int alpha = -100, beta = 100, score = 1;
+            Move hint = 1;
+            EXPECT_FALSE(tt_probe(key, 1, &alpha, &beta, &score, &hint)) << clearings;
+            EXPECT_EQ(hint, NO_MOVE);
+            EXPECT_EQ(alpha, -100);
+            EXPECT_EQ(beta, 100);
+            // Depth 0 is below any search node; a cleared entry would cut off there with 0.
+            EXPECT_EQ(tt_probe(key, 0, &alpha, &beta, &score, &hint), lock_zero) << clearings;
+            if (lock_zero) {
+                EXPECT_EQ(score, 0);
+            }
+
+            // Written again after the clearings, the entry is found as stored.
+            tt_store(key, 5, 0x1ABC, 77, -32000, 32000);
+            alpha = -100, beta = 100;
+            EXPECT_TRUE(tt_probe(key, 5, &alpha, &beta, &score, &hint)) << clearings;
+            EXPECT_EQ(score, 77);
+        }
+    }
 }
 
 TEST_F(Zarn17Search, SearchReturnsAnExactTableScoreAtOnce) {
@@ -340,13 +379,13 @@ TEST_F(Zarn17Search, CheckExtension) {
         tt_clear();
         search(1, -32000, 32000);
         const Key root_key = hash_stack[ply];
-        EXPECT_EQ(tt_table[tt_index(root_key)].depth, c.stored_depth) << c.ply;
+        EXPECT_EQ(tt_entry(root_key).depth, c.stored_depth) << c.ply;
         int used;
         Move reply = parse_move("Kd7", &used);
         ASSERT_NE(reply, NO_MOVE);
         make_move(reply);
         refresh_position_key();
-        const TTEntry& child = tt_table[tt_index(hash_stack[ply])];
+        const TTEntry child = tt_entry(hash_stack[ply]);
         EXPECT_EQ(child.lock, static_cast<uint16_t>(hash_stack[ply])) << c.ply;
         EXPECT_EQ(child.depth, c.stored_depth) << c.ply;
         take_back_move();
