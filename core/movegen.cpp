@@ -15,179 +15,203 @@ uint16_t caps;
 
 namespace {
 
-inline void push_move(Move m, int prescore) {
-    move_stack[move_sp].move = static_cast<int16_t>(m);
-    move_stack[move_sp].prescore =
-        static_cast<uint16_t>(prescore | static_cast<uint16_t>(history[history_index(m)]));
-    move_sp++;
-}
+// The generator's working state while one list is built, kept in registers: where the next
+// entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
+// and the side to move. The steps below take `every` true when caps is 0 (ALL_MOVES), which
+// lets every move through: the search's full lists then skip the tests against caps.
+struct Generator {
+    MoveEntry* out;
+    const uint8_t* enemy_attack;
+    int caps;
+    // Whether quiet moves can reach caps at all (a quiet move's prescore is at most the
+    // base): the capture search asks for more, so its generator passes them over.
+    bool quiet_wanted;
+    bool white_to_move;
 
-// The generator's steps take `every` true when caps is 0 (ALL_MOVES), which lets every move
-// through: the search's full lists then skip the tests against caps.
-
-// Ordinary move: capture gain, minus the mover when the destination is attacked, filtered by caps.
-template <bool every>
-inline void add_move(Square from, Square to, int flags = 0) {
-    int base = BASE_PRESCORE;
-    if (board[to] != EMPTY) base += prescore_piece_value[board[to]] + 512;
-    if (enemy->attack[to]) base -= prescore_piece_value[board[from]];
-    if (every || base >= caps) push_move(make_move_value(from, to) | flags, base);
-}
-
-// Promotions and castling are always generated, whatever caps asks for.
-inline void add_promotions(Square from, Square to) {
-    Move m = make_move_value(from, to) | SPECIAL;
-    for (int code = 0; code < 4; code++) push_move(m + (code << 13), BASE_PRESCORE);
-    if constexpr (is_zarn16) extension += 2;
-}
-
-inline bool is_opponent(Piece p, bool white_to_move) {
-    return white_to_move ? is_black_piece(p) : is_white_piece(p);
-}
-
-// Whether quiet moves can reach caps at all (a quiet move's prescore is at most the base):
-// the capture search asks for more, so its generator passes them over.
-bool quiet_wanted;
-
-template <bool every>
-inline void gen_steps(Square s, unsigned dirs, const int8_t* steps, bool white_to_move) {
-    for (; dirs; dirs &= dirs - 1) {
-        Square t = s + steps[dirs & -dirs];
-        Piece q = board[t];
-        if (q == EMPTY) {
-            if constexpr (is_zarn16) extension += 2;
-            if (every || quiet_wanted) add_move<every>(s, t);
-        } else if (is_opponent(q, white_to_move)) {
-            if constexpr (is_zarn16) extension += 4;
-            add_move<every>(s, t);
-        }
+    void push(Move m, int prescore) {
+        const uint16_t key =
+            static_cast<uint16_t>(prescore | static_cast<uint16_t>(history[history_index(m)]));
+        *out++ = {static_cast<int16_t>(m), key};
     }
-}
 
-template <bool every>
-inline void gen_rays(Square s, unsigned dirs, bool white_to_move) {
-    for (; dirs; dirs &= dirs - 1) {
-        unsigned d = dirs & -dirs;
-        int step = king_step[d];
-        Square t = s;
-        for (;;) {
-            t += step;
-            Piece q = board[t];
-            if (q == EMPTY) {
-                if (every || quiet_wanted) add_move<every>(s, t);
-                if (!(king_dirs[t] & d)) break;
-                continue;
-            }
-            if (is_opponent(q, white_to_move)) {
-                if constexpr (is_zarn16) extension += 2;
-                add_move<every>(s, t);
-            }
-            break;
-        }
+    // Ordinary moves: capture gain, minus the mover when the destination is attacked,
+    // filtered by caps. `mover` is the man on `from`.
+    template <bool every>
+    void quiet(Square from, Square to, Piece mover, int flags = 0) {
+        int base = BASE_PRESCORE;
+        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (every || base >= caps) push(make_move_value(from, to) | flags, base);
     }
-}
-
-template <bool every>
-inline void gen_pawn_target(Square s, Square t, bool last_rank) {
-    if (last_rank)
-        add_promotions(s, t);
-    else
-        add_move<every>(s, t);
-}
-
-template <bool every>
-inline void gen_pawn_step(Square s, Square t, bool last_rank) {
-    if (last_rank)
-        add_promotions(s, t);
-    else if (every || quiet_wanted)
-        add_move<every>(s, t);
-}
-
-template <bool every>
-void gen_white_pawn(Square s) {
-    int rank = rank_of(s), file = file_of(s);
-    if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
-    bool promotes = rank == 6;
-    if (file != 7 && is_black_piece(board[s + 9])) {
-        if constexpr (is_zarn16)
-            if (!promotes) extension += 2;
-        gen_pawn_target<every>(s, s + 9, promotes);
+    template <bool every>
+    void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
+        int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
+        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (every || base >= caps) push(make_move_value(from, to) | flags, base);
     }
-    if (file != 0 && is_black_piece(board[s - 7])) {
-        if constexpr (is_zarn16)
-            if (!promotes) extension += 2;
-        gen_pawn_target<every>(s, s - 7, promotes);
+    // A move to a square that may be empty or hold a man of the opponent.
+    template <bool every>
+    void move_to(Square from, Square to, Piece mover, int flags = 0) {
+        if (board[to] != EMPTY)
+            capture<every>(from, to, mover, board[to], flags);
+        else
+            quiet<every>(from, to, mover, flags);
     }
-    if (board[s + 1] == EMPTY) {
-        gen_pawn_step<every>(s, s + 1, promotes);
-        if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
-            // The double step is special only when an en-passant reply is possible.
-            add_move<every>(s, s + 2, enemy->attack[s + 1] ? SPECIAL : 0);
-    } else {
+
+    // Promotions and castling are always generated, whatever caps asks for.
+    void promotions(Square from, Square to) {
+        Move m = make_move_value(from, to) | SPECIAL;
+        for (int code = 0; code < 4; code++) push(m + (code << 13), BASE_PRESCORE);
         if constexpr (is_zarn16) extension += 2;
     }
-}
 
-template <bool every>
-void gen_black_pawn(Square s) {
-    int rank = rank_of(s), file = file_of(s);
-    if (rank == 0) return;
-    bool promotes = rank == 1;
-    if (file != 7 && is_white_piece(board[s + 7])) {
-        if constexpr (is_zarn16)
-            if (!promotes) extension += 2;
-        gen_pawn_target<every>(s, s + 7, promotes);
+    bool is_opponent(Piece p) const {
+        return white_to_move ? is_black_piece(p) : is_white_piece(p);
     }
-    if (file != 0 && is_white_piece(board[s - 9])) {
-        if constexpr (is_zarn16)
-            if (!promotes) extension += 2;
-        gen_pawn_target<every>(s, s - 9, promotes);
-    }
-    if (board[s - 1] == EMPTY) {
-        gen_pawn_step<every>(s, s - 1, promotes);
-        if (rank == 6) {
-            if constexpr (is_zarn16) extension += 2;
-            if (board[s - 2] == EMPTY && (every || quiet_wanted))
-                add_move<every>(s, s - 2, enemy->attack[s - 1] ? SPECIAL : 0);
+
+    template <bool every>
+    void steps(Square s, Piece mover, unsigned dirs, const int8_t* step) {
+        for (; dirs; dirs &= dirs - 1) {
+            Square t = s + step[dirs & -dirs];
+            Piece q = board[t];
+            if (q == EMPTY) {
+                if constexpr (is_zarn16) extension += 2;
+                if (every || quiet_wanted) quiet<every>(s, t, mover);
+            } else if (is_opponent(q)) {
+                if constexpr (is_zarn16) extension += 4;
+                capture<every>(s, t, mover, q);
+            }
         }
     }
-}
 
-void gen_castling(bool white_to_move) {
-    uint8_t flags = board[CASTLE_FLAGS];
-    if (flags == 0 || enemy->attack[friend_->king]) return;
-    if (white_to_move) {
-        if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy->attack[F1])
-            push_move(WHITE_OO, BASE_PRESCORE);
-        if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-            !enemy->attack[D1])
-            push_move(WHITE_OOO, BASE_PRESCORE);
-    } else {
-        if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy->attack[F8])
-            push_move(BLACK_OO, BASE_PRESCORE);
-        if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-            !enemy->attack[D8])
-            push_move(BLACK_OOO, BASE_PRESCORE);
+    template <bool every>
+    void rays(Square s, Piece mover, unsigned dirs) {
+        for (; dirs; dirs &= dirs - 1) {
+            unsigned d = dirs & -dirs;
+            int step = king_step[d];
+            Square t = s;
+            for (;;) {
+                t += step;
+                Piece q = board[t];
+                if (q == EMPTY) {
+                    if (every || quiet_wanted) quiet<every>(s, t, mover);
+                    if (!(king_dirs[t] & d)) break;
+                    continue;
+                }
+                if (is_opponent(q)) {
+                    if constexpr (is_zarn16) extension += 2;
+                    capture<every>(s, t, mover, q);
+                }
+                break;
+            }
+        }
     }
-}
 
-template <bool every>
-void gen_en_passant(bool white_to_move) {
-    Square e = board[EP_SQUARE];
-    if (e == 0) return;
-    Piece pawn = white_to_move ? W_PAWN : B_PAWN;
-    Square to = white_to_move ? e + 1 : e - 1;
-    if (file_of(e) != 0 && board[e - 8] == pawn) add_move<every>(e - 8, to, SPECIAL);
-    if (file_of(e) != 7 && board[e + 8] == pawn) add_move<every>(e + 8, to, SPECIAL);
-}
+    template <bool every>
+    void pawn_capture(Square s, Square t, Piece pawn, Piece victim, bool last_rank) {
+        if (last_rank)
+            promotions(s, t);
+        else
+            capture<every>(s, t, pawn, victim);
+    }
+
+    template <bool every>
+    void pawn_step(Square s, Square t, Piece pawn, bool last_rank) {
+        if (last_rank)
+            promotions(s, t);
+        else if (every || quiet_wanted)
+            quiet<every>(s, t, pawn);
+    }
+
+    template <bool every>
+    void white_pawn(Square s) {
+        int rank = rank_of(s), file = file_of(s);
+        if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
+        bool promotes = rank == 6;
+        if (file != 7 && is_black_piece(board[s + 9])) {
+            if constexpr (is_zarn16)
+                if (!promotes) extension += 2;
+            pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
+        }
+        if (file != 0 && is_black_piece(board[s - 7])) {
+            if constexpr (is_zarn16)
+                if (!promotes) extension += 2;
+            pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
+        }
+        if (board[s + 1] == EMPTY) {
+            pawn_step<every>(s, s + 1, W_PAWN, promotes);
+            if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
+                // The double step is special only when an en-passant reply is possible.
+                quiet<every>(s, s + 2, W_PAWN, enemy_attack[s + 1] ? SPECIAL : 0);
+        } else {
+            if constexpr (is_zarn16) extension += 2;
+        }
+    }
+
+    template <bool every>
+    void black_pawn(Square s) {
+        int rank = rank_of(s), file = file_of(s);
+        if (rank == 0) return;
+        bool promotes = rank == 1;
+        if (file != 7 && is_white_piece(board[s + 7])) {
+            if constexpr (is_zarn16)
+                if (!promotes) extension += 2;
+            pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
+        }
+        if (file != 0 && is_white_piece(board[s - 9])) {
+            if constexpr (is_zarn16)
+                if (!promotes) extension += 2;
+            pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
+        }
+        if (board[s - 1] == EMPTY) {
+            pawn_step<every>(s, s - 1, B_PAWN, promotes);
+            if (rank == 6) {
+                if constexpr (is_zarn16) extension += 2;
+                if (board[s - 2] == EMPTY && (every || quiet_wanted))
+                    quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
+            }
+        }
+    }
+
+    void castling() {
+        uint8_t flags = board[CASTLE_FLAGS];
+        if (flags == 0 || enemy_attack[friend_->king]) return;
+        if (white_to_move) {
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy_attack[F1])
+                push(WHITE_OO, BASE_PRESCORE);
+            if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
+                !enemy_attack[D1])
+                push(WHITE_OOO, BASE_PRESCORE);
+        } else {
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy_attack[F8])
+                push(BLACK_OO, BASE_PRESCORE);
+            if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
+                !enemy_attack[D8])
+                push(BLACK_OOO, BASE_PRESCORE);
+        }
+    }
+
+    template <bool every>
+    void en_passant() {
+        Square e = board[EP_SQUARE];
+        if (e == 0) return;
+        Piece pawn = white_to_move ? W_PAWN : B_PAWN;
+        Square to = white_to_move ? e + 1 : e - 1;
+        if (file_of(e) != 0 && board[e - 8] == pawn) move_to<every>(e - 8, to, pawn, SPECIAL);
+        if (file_of(e) != 7 && board[e + 8] == pawn) move_to<every>(e + 8, to, pawn, SPECIAL);
+    }
+
+    void captures();
+    template <bool every>
+    void all();
+};
 
 // The capture search's list: with quiet moves ruled out by caps (and en passant too, which
 // gains nothing), only captures, promotions and castling remain. A capture lands on an
 // opponent's man that the side to move attacks, so the generator starts from those targets
 // and finds their attackers; the list holds the same entries as the full pass gives, in
 // another order, which the search's choice by order key does not see. zarn16's extension
-// counts each capture as the full pass does (promotions in add_promotions).
-void gen_captures(bool white_to_move) {
+// counts each capture as the full pass does (promotions in promotions()).
+void Generator::captures() {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
     const uint64_t occupied = white->men | black->men;
@@ -197,6 +221,7 @@ void gen_captures(bool white_to_move) {
     });
     for_each_square(targets, [&](Square t) {
         int file = file_of(t), rank = rank_of(t);
+        const Piece victim = board[t];
         // Pawns: a white pawn takes from one rank below, a black pawn from one rank above.
         if (white_to_move ? rank > 0 : rank < 7) {
             Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
@@ -204,7 +229,7 @@ void gen_captures(bool white_to_move) {
             auto pawn_takes = [&](Square from) {
                 if constexpr (is_zarn16)
                     if (!promotes) extension += 2;
-                gen_pawn_target<false>(from, t, promotes);
+                pawn_capture<false>(from, t, own_pawn, victim, promotes);
             };
             if (file != 0 && board[west] == own_pawn) pawn_takes(west);
             if (file != 7 && board[east] == own_pawn) pawn_takes(east);
@@ -212,11 +237,11 @@ void gen_captures(bool white_to_move) {
         for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
             if (board[s] != own_knight) return;
             if constexpr (is_zarn16) extension += 4;
-            add_move<false>(s, t);
+            capture<false>(s, t, own_knight, victim);
         });
         for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
             if constexpr (is_zarn16) extension += 4;
-            add_move<false>(s, t);
+            capture<false>(s, t, board[s], victim);
         });
         // Sliders: on each line through t that holds one of ours, the first man from t either
         // way, if it is such a slider.
@@ -229,11 +254,11 @@ void gen_captures(bool white_to_move) {
                    down = first_man(t, k + 4, occupied, &reach);
             if (up >= 0 && (sliders >> up & 1)) {
                 if constexpr (is_zarn16) extension += 2;
-                add_move<false>(up, t);
+                capture<false>(up, t, board[up], victim);
             }
             if (down >= 0 && (sliders >> down & 1)) {
                 if constexpr (is_zarn16) extension += 2;
-                add_move<false>(down, t);
+                capture<false>(down, t, board[down], victim);
             }
         }
     });
@@ -241,7 +266,7 @@ void gen_captures(bool white_to_move) {
     const uint64_t last_step = white_to_move ? 0x4040404040404040ull : 0x0202020202020202ull;
     for_each_square(friend_->men & last_step, [&](Square s) {
         Square ahead = white_to_move ? s + 1 : s - 1;
-        if (board[s] == own_pawn && board[ahead] == EMPTY) add_promotions(s, ahead);
+        if (board[s] == own_pawn && board[ahead] == EMPTY) promotions(s, ahead);
     });
 }
 
@@ -283,51 +308,50 @@ inline int count_squares(uint64_t squares) {
 
 // The full pass: the side to move's men in square order, then castling and en passant.
 template <bool every>
-void gen_all(bool white_to_move) {
-    for_each_square(friend_->men, [white_to_move](Square s) {
+void Generator::all() {
+    for_each_square(friend_->men, [this](Square s) {
         Piece p = board[s];
         switch (p) {
             case W_KING:
-            case B_KING: gen_steps<every>(s, king_dirs[s], king_step, white_to_move); break;
+            case B_KING: steps<every>(s, p, king_dirs[s], king_step); break;
             case W_QUEEN:
-            case B_QUEEN: gen_rays<every>(s, king_dirs[s], white_to_move); break;
+            case B_QUEEN: rays<every>(s, p, king_dirs[s]); break;
             case W_ROOK:
             case B_ROOK:
                 if constexpr (is_zarn16) {
                     if (p == W_ROOK && (rank_of(s) == 6 || rank_of(s) == 1)) extension += 2;
                     if (p == B_ROOK && rank_of(s) == 1) extension += 2;
                 }
-                gen_rays<every>(s, king_dirs[s] & ROOK_DIRS, white_to_move);
+                rays<every>(s, p, king_dirs[s] & ROOK_DIRS);
                 break;
             case W_BISHOP:
-            case B_BISHOP: gen_rays<every>(s, king_dirs[s] & BISHOP_DIRS, white_to_move); break;
+            case B_BISHOP: rays<every>(s, p, king_dirs[s] & BISHOP_DIRS); break;
             case W_KNIGHT:
-            case B_KNIGHT: gen_steps<every>(s, knight_dirs[s], knight_jump, white_to_move); break;
-            case W_PAWN: gen_white_pawn<every>(s); break;
-            case B_PAWN: gen_black_pawn<every>(s); break;
+            case B_KNIGHT: steps<every>(s, p, knight_dirs[s], knight_jump); break;
+            case W_PAWN: white_pawn<every>(s); break;
+            case B_PAWN: black_pawn<every>(s); break;
             default: break;
         }
     });
-    gen_castling(white_to_move);
-    gen_en_passant<every>(white_to_move);
+    castling();
+    en_passant<every>();
 }
 
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
     caps = min_prescore;
-    quiet_wanted = caps <= BASE_PRESCORE;
-    bool white_to_move = (ply & 1) == 0;
-    if (!quiet_wanted) {
-        gen_captures(white_to_move);
+    Generator gen{move_stack + move_sp, enemy->attack, caps, caps <= BASE_PRESCORE, (ply & 1) == 0};
+    if (!gen.quiet_wanted) {
+        gen.captures();
         if constexpr (is_zarn16) count_other_extension();
-        gen_castling(white_to_move);
-        return;
+        gen.castling();
+    } else if (caps == ALL_MOVES) {
+        gen.all<true>();
+    } else {
+        gen.all<false>();
     }
-    if (caps == ALL_MOVES)
-        gen_all<true>(white_to_move);
-    else
-        gen_all<false>(white_to_move);
+    move_sp = static_cast<int>(gen.out - move_stack);
 }
 
 int cmp_move(const void* a, const void* b) {
