@@ -33,6 +33,11 @@ struct Generator {
             static_cast<uint16_t>(prescore | static_cast<uint16_t>(history[history_index(m)]));
         *out++ = {static_cast<int16_t>(m), key};
     }
+    // A move without flags is its own history index.
+    void push_plain(Move m, int prescore) {
+        const uint16_t key = static_cast<uint16_t>(prescore | static_cast<uint16_t>(history[m]));
+        *out++ = {static_cast<int16_t>(m), key};
+    }
 
     // Ordinary moves: capture gain, minus the mover when the destination is attacked,
     // filtered by caps. `mover` is the man on `from`.
@@ -41,6 +46,14 @@ struct Generator {
         int base = BASE_PRESCORE;
         if (enemy_attack[to]) base -= prescore_piece_value[mover];
         if (every || base >= caps) push(make_move_value(from, to) | flags, base);
+    }
+    // The same for a move without flags from a man whose value `mover_value` is the one
+    // to lose, and with `from_bits` the from square in place (make_move_value(from, 0)).
+    template <bool every>
+    void quiet_plain(Move from_bits, Square to, int mover_value) {
+        int base = BASE_PRESCORE;
+        if (enemy_attack[to]) base -= mover_value;
+        if (every || base >= caps) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
@@ -70,12 +83,14 @@ struct Generator {
 
     template <bool every>
     void steps(Square s, Piece mover, unsigned dirs, const int8_t* step) {
+        const Move from_bits = make_move_value(s, 0);
+        const int mover_value = prescore_piece_value[mover];
         for (; dirs; dirs &= dirs - 1) {
             Square t = s + step[dirs & -dirs];
             Piece q = board[t];
             if (q == EMPTY) {
                 if constexpr (is_zarn16) extension += 2;
-                if (every || quiet_wanted) quiet<every>(s, t, mover);
+                if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
             } else if (is_opponent(q)) {
                 if constexpr (is_zarn16) extension += 4;
                 capture<every>(s, t, mover, q);
@@ -85,6 +100,8 @@ struct Generator {
 
     template <bool every>
     void rays(Square s, Piece mover, unsigned dirs) {
+        const Move from_bits = make_move_value(s, 0);
+        const int mover_value = prescore_piece_value[mover];
         for (; dirs; dirs &= dirs - 1) {
             unsigned d = dirs & -dirs;
             int step = king_step[d];
@@ -93,7 +110,7 @@ struct Generator {
                 t += step;
                 Piece q = board[t];
                 if (q == EMPTY) {
-                    if (every || quiet_wanted) quiet<every>(s, t, mover);
+                    if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
                     if (!(king_dirs[t] & d)) break;
                     continue;
                 }
