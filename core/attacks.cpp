@@ -79,16 +79,20 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     SideRecord& side = side_of(p);
     int file = file_of(s), rank = rank_of(s);
     switch (p) {
+        // The loops are unrolled, which makes each ray's offsets constants.
         case W_QUEEN:
         case B_QUEEN:
+#pragma GCC unroll 8
             for (int k = 0; k < 8; k++) count_reach(side, s, k, delta);
             break;
         case W_ROOK:
         case B_ROOK:
+#pragma GCC unroll 4
             for (int k = 0; k < 8; k += 2) count_reach(side, s, k, delta);  // N, E, S, W
             break;
         case W_BISHOP:
         case B_BISHOP:
+#pragma GCC unroll 4
             for (int k = 1; k < 8; k += 2) count_reach(side, s, k, delta);  // NE, SE, SW, NW
             break;
         case W_KING:
@@ -145,6 +149,8 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     const uint64_t diagonal = white->diagonal | black->diagonal;
     // A square with no slider on its lines needs no look along them.
     if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
+        // Unrolled: each line's masks and direction are then constants.
+#pragma GCC unroll 4
     for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
         const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
         if (sliders == 0) continue;
