@@ -74,65 +74,53 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]] += delta;
 }
 
-// Adds delta to every square that man p on s attacks, on the board as it stands.
+// Adds man p on s to its side's records (delta 1) or takes it away (-1): delta on every
+// square it attacks on the board as it stands; its square among the side's men (and kings,
+// rooks, sliders), the king's square, the pawn count of its file; its part of the key and
+// of piece_square_sum. One switch on the man serves both halves.
 [[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta) {
     SideRecord& side = side_of(p);
+    const uint64_t bit = 1ull << s;
     int file = file_of(s), rank = rank_of(s);
+    side.men ^= bit;
     switch (p) {
         // The loops are unrolled, which makes each ray's offsets constants.
         case W_QUEEN:
-        case B_QUEEN:
+        case B_QUEEN: side.straight ^= bit; side.diagonal ^= bit;
 #pragma GCC unroll 8
             for (int k = 0; k < 8; k++) count_reach(side, s, k, delta);
             break;
         case W_ROOK:
-        case B_ROOK:
+        case B_ROOK: side.rooks ^= bit; side.straight ^= bit;
 #pragma GCC unroll 4
             for (int k = 0; k < 8; k += 2) count_reach(side, s, k, delta);  // N, E, S, W
             break;
         case W_BISHOP:
-        case B_BISHOP:
+        case B_BISHOP: side.diagonal ^= bit;
 #pragma GCC unroll 4
             for (int k = 1; k < 8; k += 2) count_reach(side, s, k, delta);  // NE, SE, SW, NW
             break;
         case W_KING:
-        case B_KING: count_steps(side, s, king_targets, delta); break;
+        case B_KING:
+            side.kings ^= bit;
+            side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+            count_steps(side, s, king_targets, delta);
+            break;
         case W_KNIGHT:
         case B_KNIGHT: count_steps(side, s, knight_targets, delta); break;
         case W_PAWN:
+            side.pawns[file + 1] += delta;
             if (rank == 7) break;  // only a set-up puts a pawn here; it attacks nothing
             if (file != 7) side.attack[s + 9] += delta;
             if (file != 0) side.attack[s - 7] += delta;
             break;
         case B_PAWN:
+            side.pawns[file + 1] += delta;
             if (rank == 0) break;
             if (file != 7) side.attack[s + 7] += delta;
             if (file != 0) side.attack[s - 9] += delta;
             break;
         default: break;
-    }
-}
-
-// Everything but the attacks that man p on s adds to its side (delta 1) or takes away (-1):
-// its square, the king's square, the pawn count of its file, its part of the key and of
-// piece_square_sum.
-[[gnu::always_inline]] inline void tally_man(Square s, Piece p, int delta) {
-    SideRecord& side = side_of(p);
-    const uint64_t bit = 1ull << s;
-    side.men ^= bit;
-    if (p == W_KING || p == B_KING) {
-        side.kings ^= bit;
-        side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
-    } else if (p == W_QUEEN || p == B_QUEEN) {
-        side.straight ^= bit;
-        side.diagonal ^= bit;
-    } else if (p == W_ROOK || p == B_ROOK) {
-        side.rooks ^= bit;
-        side.straight ^= bit;
-    } else if (p == W_BISHOP || p == B_BISHOP) {
-        side.diagonal ^= bit;
-    } else if (p == W_PAWN || p == B_PAWN) {
-        side.pawns[file_of(s) + 1] += delta;
     }
     attacks_key ^= zobrist[p - 1][s];
     piece_square_sum += delta * piece_square[p - 1][s];
@@ -166,11 +154,12 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 
 }  // namespace
 
+// The man's own rays start beside s and the rays over s end before it, so count_man and
+// count_rays_over do not see each other's work and may come in either order.
 void lift_man(Square s) {
     Piece p = board[s];
     if (p == EMPTY) return;
     count_man(s, p, -1);
-    tally_man(s, p, -1);
     board[s] = EMPTY;
     count_rays_over(s, +1);
 }
@@ -178,9 +167,8 @@ void lift_man(Square s) {
 void put_man(Square s, Piece p) {
     if (p == EMPTY) return;
     board[s] = p;
-    tally_man(s, p, +1);
-    count_rays_over(s, -1);
     count_man(s, p, +1);
+    count_rays_over(s, -1);
 }
 
 void replace_man(Square s, Piece p) {
@@ -191,9 +179,7 @@ void replace_man(Square s, Piece p) {
         return;
     }
     count_man(s, old, -1);
-    tally_man(s, old, -1);
     board[s] = p;
-    tally_man(s, p, +1);
     count_man(s, p, +1);
 }
 
