@@ -183,6 +183,21 @@ void replace_man(Square s, Piece p) {
     count_man(s, p, +1);
 }
 
+void shift_man(Square from, Square to) {
+    const Piece man = board[from], victim = board[to];
+    if (man == EMPTY) {  // only for values that no generator makes: what stood on `to` goes
+        lift_man(to);
+        return;
+    }
+    count_man(from, man, -1);
+    board[from] = EMPTY;
+    count_rays_over(from, +1);
+    if (victim != EMPTY) count_man(to, victim, -1);
+    board[to] = man;
+    count_man(to, man, +1);
+    if (victim == EMPTY) count_rays_over(to, -1);
+}
+
 void compute_attacks() {
     set_sides();
     std::memset(white, 0, sizeof *white);

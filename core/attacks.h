@@ -75,6 +75,9 @@ void put_man(Square s, Piece p);
 // the man on the occupied square s is replaced by p (a capture, or a pawn that promotes).
 // An empty square or p EMPTY, which no generated move brings, is handled too.
 void replace_man(Square s, Piece p);
+// the man on `from` goes to `to`, taking what stands there: lift_man(from), then put_man or
+// replace_man on `to`, in one call.
+void shift_man(Square from, Square to);
 
 // refresh_position_key for a board that compute_attacks has just seen: the search's nodes
 // are always entered that way, so they need not walk the board a second time.

@@ -34,14 +34,8 @@ inline void move_man(Square from, Square to) {
     }
     save(to);
     save(from);
-    // board[to] = board[from], board[from] = EMPTY, told to the attack records square by
-    // square.
-    Piece man = board[from];
-    lift_man(from);
-    if (board[to] == EMPTY)
-        put_man(to, man);
-    else
-        replace_man(to, man);
+    // board[to] = board[from], board[from] = EMPTY, told to the attack records.
+    shift_man(from, to);
     uint8_t lost = castle[from] | castle[to];
     if (lost & board[CASTLE_FLAGS]) {
         save(CASTLE_FLAGS);

@@ -93,5 +93,24 @@ TEST_P(IncrementalRecords, MakeLegalMoveAgreesWithMakingTheMove) {
 INSTANTIATE_TEST_SUITE_P(Positions, IncrementalRecords, ::testing::ValuesIn(walk_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#define IncrementalShift EDITION_SUITE(IncrementalShift)
+class IncrementalShift : public ZarnTest {};
+
+// shift_man moves a man in one call; from an empty square, which no generated move brings,
+// it takes away what stands on the target, if anything, and the records stay exact.
+TEST_F(IncrementalShift, FromAnEmptySquareTheTargetIsEmptiedAndTheRecordsStayExact) {
+    struct Case {
+        const char *from, *to;
+    };
+    const Case cases[] = {{"e5", "e4"}, {"d4", "a1"}, {"a4", "a5"}, {"c3", "e8"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(set_up("r3k2r/8/8/8/4q3/8/8/R3K2R w KQkq -"));
+        shift_man(sq(c.from), sq(c.to));
+        EXPECT_EQ(board[sq(c.from)], EMPTY) << c.from << c.to;
+        EXPECT_EQ(board[sq(c.to)], EMPTY) << c.from << c.to;
+        EXPECT_TRUE(records_match_board()) << c.from << c.to;
+    }
+}
+
 }  // namespace
 }  // namespace zarn_test
