@@ -102,9 +102,12 @@ struct Generator {
     void rays(Square s, Piece mover, unsigned dirs) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
-        for (; dirs; dirs &= dirs - 1) {
-            unsigned d = dirs & -dirs;
-            int step = king_step[d];
+        // Unrolled over the eight directions, so each one's step and bit are constants.
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; k++) {
+            const unsigned d = 1u << k;
+            if (!(dirs & d)) continue;
+            const int step = king_step[d];
             Square t = s;
             for (;;) {
                 t += step;
