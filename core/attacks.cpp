@@ -56,12 +56,29 @@ inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets)
 
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 
-// Adds delta along the ray from s in direction k up to and including the first man.
-inline void count_reach(SideRecord& side, Square s, int k, int delta) {
-    const uint8_t* ray = rays.square[s][k];
-    for (int i = 0, n = rays.length[s][k]; i < n; i++) {
-        side.attack[ray[i]] += delta;
-        if (board[ray[i]] != EMPTY) break;
+// For each direction k, the squares with no step that way: where its rays end.
+struct RayEnds {
+    uint64_t v[8];
+};
+constexpr RayEnds make_ray_ends() {
+    RayEnds e{};
+    for (int k = 0; k < 8; k++)
+        for (int s = 0; s < 64; s++)
+            if (!(king_dirs[s] & (1 << k))) e.v[k] |= 1ull << s;
+    return e;
+}
+constexpr RayEnds ray_ends = make_ray_ends();
+
+// Adds delta along the ray from s in direction k up to and including the first man. The walk
+// steps square by square and stops on a man or at the edge, both told by one bitboard.
+inline void count_reach(SideRecord& side, Square s, int k, uint64_t occupied, int delta) {
+    const uint64_t ends = ray_ends.v[k];
+    if (ends >> s & 1) return;
+    const uint64_t stops = occupied | ends;
+    const int step = king_step[1 << k];
+    for (Square t = s + step;; t += step) {
+        side.attack[t] += delta;
+        if (stops >> t & 1) break;
     }
 }
 
@@ -83,22 +100,25 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     const uint64_t bit = 1ull << s;
     int file = file_of(s), rank = rank_of(s);
     side.men ^= bit;
+    // The men's squares as the board stands (s itself is on none of its rays).
+    const uint64_t occupied = white->men | black->men;
     switch (p) {
         // The loops are unrolled, which makes each ray's offsets constants.
         case W_QUEEN:
         case B_QUEEN: side.straight ^= bit; side.diagonal ^= bit;
 #pragma GCC unroll 8
-            for (int k = 0; k < 8; k++) count_reach(side, s, k, delta);
+            for (int k = 0; k < 8; k++) count_reach(side, s, k, occupied, delta);
             break;
         case W_ROOK:
         case B_ROOK: side.rooks ^= bit; side.straight ^= bit;
 #pragma GCC unroll 4
-            for (int k = 0; k < 8; k += 2) count_reach(side, s, k, delta);  // N, E, S, W
+            for (int k = 0; k < 8; k += 2) count_reach(side, s, k, occupied, delta);  // N, E, S, W
             break;
         case W_BISHOP:
         case B_BISHOP: side.diagonal ^= bit;
 #pragma GCC unroll 4
-            for (int k = 1; k < 8; k += 2) count_reach(side, s, k, delta);  // NE, SE, SW, NW
+            for (int k = 1; k < 8; k += 2)
+                count_reach(side, s, k, occupied, delta);  // NE, SE, SW, NW
             break;
         case W_KING:
         case B_KING:
