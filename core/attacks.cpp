@@ -20,25 +20,6 @@ int32_t piece_square_sum;
 
 namespace {
 
-// Precomputed target squares: step pieces list their targets (sliders have their rays in
-// rays.h), so the attack pass walks plain lists.
-struct Targets {
-    uint8_t count[64];
-    uint8_t square[64][8];
-};
-
-constexpr Targets make_targets(const int8_t* steps, const uint8_t* dirs) {
-    Targets t{};
-    for (int s = 0; s < 64; s++)
-        for (int k = 0; k < 8; k++)
-            if (dirs[s] & (1 << k))
-                t.square[s][t.count[s]++] = static_cast<uint8_t>(s + steps[1 << k]);
-    return t;
-}
-
-constexpr Targets king_targets = make_targets(king_step, king_dirs);
-constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
-
 inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
     for (; dirs; dirs &= dirs - 1) {
         int k = __builtin_ctz(dirs);

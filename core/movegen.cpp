@@ -82,11 +82,11 @@ struct Generator {
     }
 
     template <bool every>
-    void steps(Square s, Piece mover, unsigned dirs, const int8_t* step) {
+    void steps(Square s, Piece mover, const Targets& targets) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
-        for (; dirs; dirs &= dirs - 1) {
-            Square t = s + step[dirs & -dirs];
+        for (int i = 0, n = targets.count[s]; i < n; i++) {
+            Square t = targets.square[s][i];
             Piece q = board[t];
             if (q == EMPTY) {
                 if constexpr (is_zarn16) extension += 2;
@@ -333,7 +333,7 @@ void Generator::all() {
         Piece p = board[s];
         switch (p) {
             case W_KING:
-            case B_KING: steps<every>(s, p, king_dirs[s], king_step); break;
+            case B_KING: steps<every>(s, p, king_targets); break;
             case W_QUEEN:
             case B_QUEEN: rays<every>(s, p, king_dirs[s]); break;
             case W_ROOK:
@@ -347,7 +347,7 @@ void Generator::all() {
             case W_BISHOP:
             case B_BISHOP: rays<every>(s, p, king_dirs[s] & BISHOP_DIRS); break;
             case W_KNIGHT:
-            case B_KNIGHT: steps<every>(s, p, knight_dirs[s], knight_jump); break;
+            case B_KNIGHT: steps<every>(s, p, knight_targets); break;
             case W_PAWN: white_pawn<every>(s); break;
             case B_PAWN: black_pawn<every>(s); break;
             default: break;

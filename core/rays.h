@@ -92,6 +92,23 @@ constexpr StepMasks make_step_masks(const int8_t* steps, const uint8_t* dirs) {
     return m;
 }
 
+// The squares a king or a knight steps to from each square, as lists in the bit order of the
+// step tables, so that a walk over them reads plain bytes.
+struct Targets {
+    uint8_t count[64];
+    uint8_t square[64][8];
+};
+constexpr Targets make_targets(const int8_t* steps, const uint8_t* dirs) {
+    Targets t{};
+    for (int s = 0; s < 64; s++)
+        for (int k = 0; k < 8; k++)
+            if (dirs[s] & (1 << k))
+                t.square[s][t.count[s]++] = static_cast<uint8_t>(s + steps[1 << k]);
+    return t;
+}
+inline constexpr Targets king_targets = make_targets(king_step, king_dirs);
+inline constexpr Targets knight_targets = make_targets(knight_jump, knight_dirs);
+
 inline constexpr Rays rays = make_rays();
 inline constexpr StepMasks king_masks = make_step_masks(king_step, king_dirs);
 inline constexpr StepMasks knight_masks = make_step_masks(knight_jump, knight_dirs);
