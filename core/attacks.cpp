@@ -63,6 +63,15 @@ inline void count_reach(SideRecord& side, Square s, int k, uint64_t occupied, in
     }
 }
 
+// count_reach in the directions first, first + stride, ... below 8. Unrolled, so that each
+// ray's step and edge are constants.
+template <int first, int stride>
+[[gnu::always_inline]] inline void count_slider_rays(SideRecord& side, Square s, uint64_t occupied,
+                                                     int delta) {
+#pragma GCC unroll 8
+    for (int k = first; k < 8; k += stride) count_reach(side, s, k, occupied, delta);
+}
+
 inline void count_ray(SideRecord& side, Square s, int k, int n, int delta) {
     const uint8_t* ray = rays.square[s][k];
     for (int i = 0; i < n; i++) side.attack[ray[i]] += delta;
@@ -84,22 +93,22 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     // The men's squares as the board stands (s itself is on none of its rays).
     const uint64_t occupied = white->men | black->men;
     switch (p) {
-        // The loops are unrolled, which makes each ray's offsets constants.
         case W_QUEEN:
-        case B_QUEEN: side.straight ^= bit; side.diagonal ^= bit;
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; k++) count_reach(side, s, k, occupied, delta);
+        case B_QUEEN:
+            side.straight ^= bit;
+            side.diagonal ^= bit;
+            count_slider_rays<0, 1>(side, s, occupied, delta);  // all eight
             break;
         case W_ROOK:
-        case B_ROOK: side.rooks ^= bit; side.straight ^= bit;
-#pragma GCC unroll 4
-            for (int k = 0; k < 8; k += 2) count_reach(side, s, k, occupied, delta);  // N, E, S, W
+        case B_ROOK:
+            side.rooks ^= bit;
+            side.straight ^= bit;
+            count_slider_rays<0, 2>(side, s, occupied, delta);  // N, E, S, W
             break;
         case W_BISHOP:
-        case B_BISHOP: side.diagonal ^= bit;
-#pragma GCC unroll 4
-            for (int k = 1; k < 8; k += 2)
-                count_reach(side, s, k, occupied, delta);  // NE, SE, SW, NW
+        case B_BISHOP:
+            side.diagonal ^= bit;
+            count_slider_rays<1, 2>(side, s, occupied, delta);  // NE, SE, SW, NW
             break;
         case W_KING:
         case B_KING:
@@ -138,8 +147,8 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     const uint64_t diagonal = white->diagonal | black->diagonal;
     // A square with no slider on its lines needs no look along them.
     if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
-        // Unrolled: each line's masks and direction are then constants.
 #pragma GCC unroll 4
+    // Unrolled: each line's masks and direction are then constants.
     for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
         const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
         if (sliders == 0) continue;
