@@ -176,6 +176,13 @@ int plies_since_irreversible() {
     return plies;
 }
 
+void reset_stacks() {
+    move_sp = 0;
+    undo_sp = 0;
+    compute_attacks();  // from here on make_move and take_back_move keep the records
+    refresh_position_key();
+}
+
 bool game_record_full() {
     return ply >= HASH_STACK_SIZE - SEARCH_RESERVE_PLIES ||
            undo_sp >= UNDO_STACK_SIZE - SEARCH_RESERVE_PLIES * LONGEST_UNDO_RECORD;

@@ -55,6 +55,10 @@ int plies_since_irreversible();
 // incremental state with a fresh count there, at every node of a search.
 extern void (*take_back_hook)();
 
+// Empties the move and undo stacks, counts the attacks and records the key of the current
+// position: the end of every set-up.
+void reset_stacks();
+
 // True when the game record has no room for one more hand-entered move plus a search.
 bool game_record_full();
 

@@ -3,10 +3,6 @@
 
 #include <cstdlib>
 
-#include "core/attacks.h"
-#include "core/makemove.h"
-#include "core/movegen.h"
-
 namespace zarn {
 
 uint8_t board[BOARD_SIZE];
@@ -31,13 +27,6 @@ void refresh_position_key() {
     for_each_piece([&](Square s, Piece p) { h ^= zobrist[p - 1][s]; });
     hash = h;
     hash_stack[ply] = h ^ static_cast<Key>((ply & 1) == 0);
-}
-
-void reset_stacks() {
-    move_sp = 0;
-    undo_sp = 0;
-    compute_attacks();  // from here on make_move and take_back_move keep the records
-    refresh_position_key();
 }
 
 int64_t random() {

@@ -165,9 +165,6 @@ inline void for_each_square(uint64_t squares, Visit visit) {
 
 // Recomputes `hash` from the board and stores the key with the side bit in hash_stack[ply].
 void refresh_position_key();
-// Empties the move and undo stacks, counts the attacks and records the key of the current
-// position: the end of every set-up.
-void reset_stacks();
 // zarn17's key source, built from the C library's unseeded rand().
 int64_t random();
 // Park-Miller minimal standard step on rnd_seed; returns the new seed.

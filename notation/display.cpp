@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/attacks.h"
+#include "core/makemove.h"
 #include "core/position.h"
 
 namespace zarn {
