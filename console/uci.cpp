@@ -224,27 +224,25 @@ Move find_move(const char* text) {
     char lower[6];
     for (size_t i = 0; i <= length; i++)
         lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    const int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
     Move found = NO_MOVE;
-    for (int i = mark; i < move_sp && found == NO_MOVE; i++) {
+    auto written_as_text = [&lower](Move m) {
         char t[6];
-        uci_move_text(move_stack[i].move, t);
-        if (std::strcmp(t, lower) == 0) found = move_stack[i].move;
-    }
-    move_sp = mark;
-    return found != NO_MOVE && is_legal(found) ? found : NO_MOVE;
+        uci_move_text(m, t);
+        return std::strcmp(t, lower) == 0;
+    };
+    for_each_legal_move(ListWalk::AS_GENERATED, written_as_text, [&found](Move m) {
+        found = m;
+        return false;
+    });
+    return found;
 }
 
 Move first_legal_move() {
-    const int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
     Move found = NO_MOVE;
-    for (int i = mark; i < move_sp && found == NO_MOVE; i++)
-        if (is_legal(move_stack[i].move)) found = move_stack[i].move;
-    move_sp = mark;
+    for_each_legal_move(ListWalk::AS_GENERATED, [&found](Move m) {
+        found = m;
+        return false;
+    });
     return found;
 }
 

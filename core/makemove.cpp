@@ -140,13 +140,14 @@ bool is_legal(Move m) {
 // position: it must be generated here and be legal.
 bool is_move_of_position(Move m) {
     if (m == NO_MOVE) return false;
-    const int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
-    bool generated = false;
-    for (int i = mark; i < move_sp && !generated; i++) generated = move_stack[i].move == m;
-    move_sp = mark;
-    return generated && is_legal(m);
+    bool found = false;
+    for_each_legal_move(
+        ListWalk::AS_GENERATED, [m](Move x) { return x == m; },
+        [&found](Move) {
+            found = true;
+            return false;
+        });
+    return found;
 }
 
 void play_game_move(Move m) {

@@ -45,6 +45,40 @@ inline bool make_legal_move(Move move) {
 bool is_legal(Move m);
 // The move is one of the legal moves of the current position (0 never is).
 bool is_move_of_position(Move m);
+// How for_each_legal_move walks the list: in the order generated, from its top (the last
+// generated first, as a list is consumed), or sorted and from its top, as a search takes it.
+enum class ListWalk { AS_GENERATED, FROM_TOP, BEST_FIRST };
+
+// Generates the moves of the current position and calls visit(m) for each legal one, in the
+// order `walk` gives, until visit returns false; the list is gone again on return. Moves for
+// which wanted(m) is false are passed over untested: a legality test makes the move, and
+// zarn16's make_move counts extensions, so only the moves a caller asks about are made.
+// Whatever visit generates lands above the list.
+template <class Wanted, class Visit>
+void for_each_legal_move(ListWalk walk, Wanted wanted, Visit visit) {
+    const int mark = move_sp;
+    compute_attacks();
+    generate_moves(ALL_MOVES);
+    if (walk == ListWalk::AS_GENERATED) {
+        for (int i = mark; i < move_sp; i++) {
+            const Move m = move_stack[i].move;
+            if (wanted(m) && is_legal(m) && !visit(m)) break;
+        }
+    } else {
+        if (walk == ListWalk::BEST_FIRST) sort_moves(mark, move_sp);
+        while (move_sp > mark) {
+            const Move m = move_stack[--move_sp].move;
+            if (wanted(m) && is_legal(m) && !visit(m)) break;
+        }
+    }
+    move_sp = mark;
+}
+template <class Visit>
+void for_each_legal_move(ListWalk walk, Visit visit) {
+    for_each_legal_move(
+        walk, [](Move) { return true; }, visit);
+}
+
 // Plays a move of the game itself (one entered or chosen to be played, never one that a
 // search, a listing or a book replay tries) and records the new position key.
 void play_game_move(Move m);

@@ -77,38 +77,35 @@ Move parse_move(const char* text, int* chars_read) {
     *chars_read = static_cast<int>(p - text);
     if (!f.any()) return NO_MOVE;
 
-    int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
     Move found = NO_MOVE;
     int count = 0;
     bool ambiguous = false;
     // The list is examined from the last generated move to the first.
-    while (move_sp > mark && !ambiguous) {
-        Move m = move_stack[--move_sp].move;
-        if (!matches(f, m) || !is_legal(m)) continue;
-        if (count == 0) {
-            found = m;
-            count = 1;
-            continue;
-        }
-        // Pawn moves win over piece moves when the text names no piece.
-        bool new_pawn = is_pawn(board[from_square(m)]);
-        bool old_pawn = is_pawn(board[from_square(found)]);
-        if (f.piece || (new_pawn && old_pawn)) {
-            ambiguous = true;
-        } else if (new_pawn) {
-            found = m;
-            count = 1;
-        } else if (!old_pawn) {
-            count++;
-        }
-    }
+    for_each_legal_move(
+        ListWalk::FROM_TOP, [&f](Move m) { return matches(f, m); },
+        [&](Move m) {
+            if (count == 0) {
+                found = m;
+                count = 1;
+                return true;
+            }
+            // Pawn moves win over piece moves when the text names no piece.
+            bool new_pawn = is_pawn(board[from_square(m)]);
+            bool old_pawn = is_pawn(board[from_square(found)]);
+            if (f.piece || (new_pawn && old_pawn)) {
+                ambiguous = true;
+            } else if (new_pawn) {
+                found = m;
+                count = 1;
+            } else if (!old_pawn) {
+                count++;
+            }
+            return !ambiguous;
+        });
     if (ambiguous || count > 1) {
         std::printf("ambiguous!\n");
         if (xboard_mode == 0) print_board();
         std::printf("%s\n", text);
-        move_sp = mark;
         return NO_MOVE;
     }
     return found;
@@ -138,19 +135,16 @@ void print_move_algebraic(Move m) {
     } else {
         std::printf("%c", upper_piece_letter(piece));
         // Rivals: other legal moves of the same piece code to the same square.
-        int mark = move_sp;
-        compute_attacks();
-        generate_moves(ALL_MOVES);
         bool rivals = false, rival_on_file = false, rival_on_rank = false;
-        for (int i = mark; i < move_sp; i++) {
-            Move r = move_stack[i].move;
-            Square rf = from_square(r);
-            if (r == m || to_square(r) != to || board[rf] != piece || !is_legal(r)) continue;
-            rivals = true;
-            if (file_of(rf) == file_of(from)) rival_on_file = true;
-            if (rank_of(rf) == rank_of(from)) rival_on_rank = true;
-        }
-        move_sp = mark;
+        for_each_legal_move(
+            ListWalk::AS_GENERATED,
+            [&](Move r) { return r != m && to_square(r) == to && board[from_square(r)] == piece; },
+            [&](Move r) {
+                rivals = true;
+                if (file_of(from_square(r)) == file_of(from)) rival_on_file = true;
+                if (rank_of(from_square(r)) == rank_of(from)) rival_on_rank = true;
+                return true;
+            });
         if (rivals) {
             if (!(rival_on_file && !rival_on_rank)) std::printf("%c", 'a' + file_of(from));
             if (rival_on_file) std::printf("%c", '1' + rank_of(from));
@@ -163,13 +157,11 @@ void print_move_algebraic(Move m) {
     make_move(m);
     compute_attacks();
     if (in_check()) {
-        int mark = move_sp;
-        generate_moves(ALL_MOVES);
         bool has_reply = false;
-        while (move_sp > mark) {
-            Move reply = move_stack[--move_sp].move;
-            if (!has_reply && is_legal(reply)) has_reply = true;
-        }
+        for_each_legal_move(ListWalk::FROM_TOP, [&has_reply](Move) {
+            has_reply = true;
+            return false;
+        });
         std::printf(has_reply ? "+" : "#");
     }
     take_back_move();
@@ -177,21 +169,16 @@ void print_move_algebraic(Move m) {
 
 void cmd_list_moves(const char*) {
     std::printf("moves are:\n");
-    int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
-    sort_moves(mark, move_sp);
     int count = 0;
-    while (move_sp > mark) {
-        Move m = move_stack[--move_sp].move;
-        if (!is_legal(m)) continue;
+    for_each_legal_move(ListWalk::BEST_FIRST, [&count](Move m) {
         if constexpr (is_zarn16)
             print_move_algebraic(m);
         else
             print_move_coordinate(m);
         std::printf("\n");
         count++;
-    }
+        return true;
+    });
     std::printf("%d move%s\n", count, count == 1 ? "" : "s");
 }
 

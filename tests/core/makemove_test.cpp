@@ -1,5 +1,7 @@
 // make_move and take_back_move: the board after each kind of move, the undo records, the
 // state bytes, and zarn16's counters.
+#include <algorithm>
+
 #include "tests/core/fixture.h"
 
 namespace zarn_test {
@@ -150,6 +152,52 @@ TEST_F(MakeMove, LastIrreversiblePlyWrapsAt256) {
     EXPECT_EQ(board[LAST_IRREVERSIBLE], 1);
     play("f6e4");
     EXPECT_EQ(board[LAST_IRREVERSIBLE], 4);
+}
+
+// for_each_legal_move: the legal moves only, each walk's order, the early stop, and no move
+// made that the caller did not ask about; the position and move_sp as they were afterwards.
+TEST_F(MakeMove, ForEachLegalMove) {
+    // In check from the rook: the king may step aside or take it, nothing else.
+    ASSERT_TRUE(set_up("4k3/8/8/8/8/8/4r3/4K3 w - -"));
+    const GameState before = snapshot();
+    const std::vector<MoveEntry> list = generated();
+    auto walk = [](ListWalk how) {
+        std::vector<std::string> seen;
+        for_each_legal_move(how, [&seen](Move m) {
+            seen.push_back(move_name(m));
+            return true;
+        });
+        return seen;
+    };
+    const std::vector<std::string> as_generated = walk(ListWalk::AS_GENERATED);
+    std::vector<std::string> sorted_names = as_generated;
+    std::sort(sorted_names.begin(), sorted_names.end());
+    EXPECT_EQ(sorted_names, (std::vector<std::string>{"e1d1", "e1e2", "e1f1"}));
+    // Generated order, its reverse, and the capture (the best order key) first.
+    std::vector<std::string> in_list;
+    for (const MoveEntry& e : list)
+        if (std::count(as_generated.begin(), as_generated.end(), move_name(e.move)))
+            in_list.push_back(move_name(e.move));
+    EXPECT_EQ(as_generated, in_list);
+    EXPECT_EQ(walk(ListWalk::FROM_TOP), std::vector<std::string>(in_list.rbegin(), in_list.rend()));
+    EXPECT_EQ(walk(ListWalk::BEST_FIRST).front(), "e1e2");
+
+    int visits = 0;
+    for_each_legal_move(ListWalk::FROM_TOP, [&visits](Move) { return ++visits < 1; });
+    EXPECT_EQ(visits, 1);
+
+    // Only the wanted move is made (and taken back) to test it.
+    static int take_backs;
+    take_backs = 0;
+    take_back_hook = [] { take_backs++; };
+    visits = 0;
+    for_each_legal_move(
+        ListWalk::AS_GENERATED, [](Move m) { return move_name(m) == "e1f1"; },
+        [&visits](Move) { return ++visits > 0; });
+    take_back_hook = nullptr;
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(take_backs, 1);
+    expect_same(before, snapshot());
 }
 
 #if ZARN_EDITION == 16

@@ -23,12 +23,11 @@ constexpr int DEEPEST_SEARCH = 32;
 
 // The side to move has a legal move; the attack records are those of the position after.
 bool has_legal_move() {
-    compute_attacks();
-    const int mark = move_sp;
-    generate_moves(ALL_MOVES);
     bool found = false;
-    for (int i = mark; i < move_sp && !found; i++) found = is_legal(move_stack[i].move);
-    move_sp = mark;
+    for_each_legal_move(ListWalk::AS_GENERATED, [&found](Move) {
+        found = true;
+        return false;
+    });
     compute_attacks();
     return found;
 }
