@@ -82,7 +82,6 @@ void shift_man(Square from, Square to);
 // refresh_position_key for a board that compute_attacks has just seen: the search's nodes
 // are always entered that way, so they need not walk the board a second time.
 inline void refresh_position_key_after_attacks() {
-    hash = attacks_key;
     hash_stack[ply] = attacks_key ^ static_cast<Key>((ply & 1) == 0);
 }
 

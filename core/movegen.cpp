@@ -11,19 +11,18 @@ namespace zarn {
 
 MoveEntry move_stack[MOVE_STACK_SIZE];
 int move_sp;
-uint16_t caps;
 
 namespace {
 
 // The generator's working state while one list is built, kept in registers: where the next
 // entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
-// and the side to move. The steps below take `every` true when caps is 0 (ALL_MOVES), which
-// lets every move through: the search's full lists then skip the tests against caps.
+// and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
+// which lets every move through: the search's full lists then skip the tests against it.
 struct Generator {
     MoveEntry* out;
     const uint8_t* enemy_attack;
-    int caps;
-    // Whether quiet moves can reach caps at all (a quiet move's prescore is at most the
+    int min_prescore;
+    // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
     bool quiet_wanted;
     bool white_to_move;
@@ -40,12 +39,12 @@ struct Generator {
     }
 
     // Ordinary moves: capture gain, minus the mover when the destination is attacked,
-    // filtered by caps. `mover` is the man on `from`.
+    // filtered by min_prescore. `mover` is the man on `from`.
     template <bool every>
     void quiet(Square from, Square to, Piece mover, int flags = 0) {
         int base = BASE_PRESCORE;
         if (enemy_attack[to]) base -= prescore_piece_value[mover];
-        if (every || base >= caps) push(make_move_value(from, to) | flags, base);
+        if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // The same for a move without flags from a man whose value `mover_value` is the one
     // to lose, and with `from_bits` the from square in place (make_move_value(from, 0)).
@@ -53,13 +52,13 @@ struct Generator {
     void quiet_plain(Move from_bits, Square to, int mover_value) {
         int base = BASE_PRESCORE;
         if (enemy_attack[to]) base -= mover_value;
-        if (every || base >= caps) push_plain(from_bits | to, base);
+        if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
         if (enemy_attack[to]) base -= prescore_piece_value[mover];
-        if (every || base >= caps) push(make_move_value(from, to) | flags, base);
+        if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // A move to a square that may be empty or hold a man of the opponent.
     template <bool every>
@@ -70,7 +69,7 @@ struct Generator {
             quiet<every>(from, to, mover, flags);
     }
 
-    // Promotions and castling are always generated, whatever caps asks for.
+    // Promotions and castling are always generated, whatever min_prescore asks for.
     void promotions(Square from, Square to) {
         Move m = make_move_value(from, to) | SPECIAL;
         for (int code = 0; code < 4; code++) push(m + (code << 13), BASE_PRESCORE);
@@ -225,7 +224,7 @@ struct Generator {
     void all();
 };
 
-// The capture search's list: with quiet moves ruled out by caps (and en passant too, which
+// The capture search's list: with quiet moves ruled out by min_prescore (and en passant too, which
 // gains nothing), only captures, promotions and castling remain. A capture lands on an
 // opponent's man that the side to move attacks, so the generator starts from those targets
 // and finds their attackers; the list holds the same entries as the full pass gives, in
@@ -360,13 +359,13 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    caps = min_prescore;
-    Generator gen{move_stack + move_sp, enemy->attack, caps, caps <= BASE_PRESCORE, (ply & 1) == 0};
+    Generator gen{move_stack + move_sp, enemy->attack, min_prescore, min_prescore <= BASE_PRESCORE,
+                  (ply & 1) == 0};
     if (!gen.quiet_wanted) {
         gen.captures();
         if constexpr (is_zarn16) count_other_extension();
         gen.castling();
-    } else if (caps == ALL_MOVES) {
+    } else if (min_prescore == ALL_MOVES) {
         gen.all<true>();
     } else {
         gen.all<false>();

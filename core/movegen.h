@@ -20,7 +20,6 @@ inline constexpr int BASE_PRESCORE = 5120;
 
 extern MoveEntry move_stack[MOVE_STACK_SIZE];
 extern int move_sp;  // first free entry
-extern uint16_t caps;
 
 // Appends the pseudo-legal moves of the side to move whose prescore reaches min_prescore.
 void generate_moves(uint16_t min_prescore);

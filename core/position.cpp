@@ -10,7 +10,6 @@ int ply;
 int root_ply;
 
 Key zobrist[12][64];
-Key hash;
 Key hash_stack[HASH_STACK_SIZE];
 
 HistoryValue history[4096];
@@ -25,7 +24,6 @@ int moveswithoutcapture;
 void refresh_position_key() {
     Key h = 0;
     for_each_piece([&](Square s, Piece p) { h ^= zobrist[p - 1][s]; });
-    hash = h;
     hash_stack[ply] = h ^ static_cast<Key>((ply & 1) == 0);
 }
 

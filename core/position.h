@@ -133,7 +133,6 @@ extern int ply;
 extern int root_ply;
 
 extern Key zobrist[12][64];
-extern Key hash;
 extern Key hash_stack[HASH_STACK_SIZE];
 
 extern HistoryValue history[4096];
@@ -163,7 +162,7 @@ inline void for_each_square(uint64_t squares, Visit visit) {
     for (; squares; squares &= squares - 1) visit(static_cast<Square>(__builtin_ctzll(squares)));
 }
 
-// Recomputes `hash` from the board and stores the key with the side bit in hash_stack[ply].
+// Computes the key of the board and stores it with the side bit in hash_stack[ply].
 void refresh_position_key();
 // zarn17's key source, built from the C library's unseeded rand().
 int64_t random();

@@ -169,7 +169,6 @@ uint8_t saved_undo[UNDO_STACK_SIZE];
 int64_t add_book_lines_from_start(FILE* file) {
     // 1. Put the game aside.
     const int saved_ply = ply, saved_undo_sp = undo_sp;
-    const Key saved_hash = hash;
     const int64_t saved_extension = extension;
     const int saved_fifty = fiftymoverule, saved_without_capture = moveswithoutcapture;
     std::memcpy(saved_board, board, sizeof board);
@@ -191,7 +190,6 @@ int64_t add_book_lines_from_start(FILE* file) {
     std::memcpy(undo_stack, saved_undo, saved_undo_sp);
     ply = saved_ply;
     undo_sp = saved_undo_sp;
-    hash = saved_hash;
     extension = saved_extension;
     fiftymoverule = saved_fifty;
     moveswithoutcapture = saved_without_capture;

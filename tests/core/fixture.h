@@ -88,7 +88,6 @@ inline void expect_same(const GameState& a, const GameState& b) {
     EXPECT_EQ(a.undo_sp, b.undo_sp);
     EXPECT_EQ(a.move_sp, b.move_sp);
     EXPECT_EQ(a.undo, b.undo);
-    EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.keys, b.keys);
 }
 

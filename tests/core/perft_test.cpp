@@ -68,9 +68,9 @@ struct RestoreWalk {
             if (undo_stack[sp_before] != UNDO_MARKER) fail("record marker", m);
             if (undo_sp - sp_before > LONGEST_UNDO_RECORD) fail("record length", m);
             compute_attacks();
-            Key from_attack_pass = attacks_key;
+            const Key from_attack_pass = attacks_key ^ static_cast<Key>((ply & 1) == 0);
             refresh_position_key();
-            if (from_attack_pass != hash) fail("key of the attack pass", m);
+            if (from_attack_pass != hash_stack[ply]) fail("key of the attack pass", m);
             if (!mover_in_check() && depth > 1) walk(depth - 1);
             take_back_move();
 

@@ -17,10 +17,8 @@ class Position : public ZarnTest {};
 TEST_F(Position, KeyIsTheXorOfPieceKeysWithTheSideBit) {
     ASSERT_TRUE(set_up("4k3/8/8/8/8/8/8/4K3 w - -"));
     Key pieces = zobrist[W_KING - 1][E1] ^ zobrist[B_KING - 1][E8];
-    EXPECT_EQ(hash, pieces);
     EXPECT_EQ(hash_stack[0], pieces ^ 1);
     ASSERT_TRUE(set_up("4k3/8/8/8/8/8/8/4K3 b - -"));
-    EXPECT_EQ(hash, pieces);
     EXPECT_EQ(hash_stack[1], pieces);
 
     // refresh_position_key follows the board, wherever the men came from.
@@ -28,8 +26,7 @@ TEST_F(Position, KeyIsTheXorOfPieceKeysWithTheSideBit) {
     board[sq("d2")] = W_QUEEN;
     ply = 6;
     refresh_position_key();
-    EXPECT_EQ(hash, zobrist[B_KING - 1][E8] ^ zobrist[W_QUEEN - 1][sq("d2")]);
-    EXPECT_EQ(hash_stack[6], hash ^ 1);
+    EXPECT_EQ(hash_stack[6], zobrist[B_KING - 1][E8] ^ zobrist[W_QUEEN - 1][sq("d2")] ^ 1);
 }
 
 TEST_F(Position, SideToMoveChangesOnlyBitZeroAndStateBytesNothing) {
@@ -68,8 +65,9 @@ TEST_F(Position, ResetStacksEmptiesTheStacksAndStoresTheKey) {
     EXPECT_EQ(move_sp, 0);
     EXPECT_EQ(undo_sp, 0);
     EXPECT_EQ(ply, 1);
-    EXPECT_EQ(hash_stack[1], hash);  // Black to move: no side bit
-    EXPECT_NE(hash, 0u);
+    // Black to move: no side bit
+    EXPECT_EQ(hash_stack[1], key_of_board(1));
+    EXPECT_NE(hash_stack[1], 0u);
 }
 
 TEST_F(Position, ParkMillerSequence) {

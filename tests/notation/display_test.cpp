@@ -68,8 +68,7 @@ TEST_F(Display, SetUpFields) {
         EXPECT_EQ(men_on_board(), c.men);
         EXPECT_EQ(undo_sp, 0);
         EXPECT_EQ(move_sp, 0);
-        Key side = (ply & 1) == 0;
-        EXPECT_EQ(hash_stack[ply], hash ^ side);
+        EXPECT_EQ(hash_stack[ply], key_of_board(ply));
     }
 }
 

@@ -27,7 +27,6 @@ struct GameState {
     std::array<uint8_t, zarn::BOARD_SIZE> board;
     int ply, undo_sp, move_sp;
     std::vector<uint8_t> undo;    // undo_stack[0..undo_sp)
-    zarn::Key hash;               // the placement key last computed
     std::vector<zarn::Key> keys;  // hash_stack[0..ply]
 
     bool operator==(const GameState&) const = default;
@@ -45,7 +44,6 @@ inline GameState snapshot() {
     g.undo_sp = zarn::undo_sp;
     g.move_sp = zarn::move_sp;
     g.undo.assign(zarn::undo_stack, zarn::undo_stack + zarn::undo_sp);
-    g.hash = zarn::hash;
     g.keys.assign(zarn::hash_stack, zarn::hash_stack + zarn::ply + 1);
     return g;
 }
@@ -82,7 +80,6 @@ ZARN_UNTRACED inline GameState take_back_all(std::string& error, int keys_from =
     uint8_t saved_board[BOARD_SIZE];
     std::memcpy(saved_board, board, sizeof board);
     const int saved_ply = ply, saved_undo = undo_sp;
-    const Key saved_hash = hash;
     for (;;) {
         if (ply >= keys_from && hash_stack[ply] != key_of_board(ply)) {
             error = "wrong key recorded at ply " + std::to_string(ply) + " of " +
@@ -104,7 +101,6 @@ ZARN_UNTRACED inline GameState take_back_all(std::string& error, int keys_from =
     std::memcpy(board, saved_board, sizeof board);
     ply = saved_ply;
     undo_sp = saved_undo;
-    hash = saved_hash;
     return start;
 }
 

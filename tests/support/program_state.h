@@ -34,10 +34,8 @@ inline void reset_program_state() {
     // The position core: an empty board and stacks, the counters, the attack records.
     std::memset(board, 0, sizeof board);
     ply = root_ply = 0;
-    hash = 0;
     std::memset(hash_stack, 0, sizeof hash_stack);
     move_sp = undo_sp = 0;
-    caps = 0;
     extension = 0;
     fiftymoverule = moveswithoutcapture = 0;
     record_depth = 0;
