@@ -14,6 +14,24 @@ int move_sp;
 
 namespace {
 
+// zarn16's `extension` counts what the generator looks at, by one rule for each kind of man,
+// which both passes apply. A king or knight adds STEP_EXTENSION for each empty square it
+// steps to and LEAPER_CAPTURE_EXTENSION for each capture; a queen, rook or bishop
+// CAPTURE_EXTENSION for each capture, and a rook rook_extension besides; a pawn
+// CAPTURE_EXTENSION for each capture and pawn_extension by the square ahead.
+inline constexpr int STEP_EXTENSION = 2, LEAPER_CAPTURE_EXTENSION = 4, CAPTURE_EXTENSION = 2;
+// On certain ranks.
+constexpr int rook_extension(Square s, Piece rook) {
+    const int rank = rank_of(s);
+    return (rank == 1 || (rook == W_ROOK && rank == 6)) ? 2 : 0;
+}
+// Taken, or a promotion, for White; free for a double step or a promotion for Black. A pawn
+// on its last rank, which only a set-up puts there, adds nothing.
+constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
+    if (pawn == W_PAWN) return rank != 7 && (rank == 6 || !ahead_empty) ? 2 : 0;
+    return (rank == 6 || rank == 1) && ahead_empty ? 2 : 0;
+}
+
 // The generator's working state while one list is built, kept in registers: where the next
 // entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
 // and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
@@ -73,7 +91,6 @@ struct Generator {
     void promotions(Square from, Square to) {
         Move m = make_move_value(from, to) | SPECIAL;
         for (int code = 0; code < 4; code++) push(m + (code << 13), BASE_PRESCORE);
-        if constexpr (is_zarn16) extension += 2;
     }
 
     bool is_opponent(Piece p) const {
@@ -88,10 +105,10 @@ struct Generator {
             Square t = targets.square[s][i];
             Piece q = board[t];
             if (q == EMPTY) {
-                if constexpr (is_zarn16) extension += 2;
+                if constexpr (is_zarn16) extension += STEP_EXTENSION;
                 if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
             } else if (is_opponent(q)) {
-                if constexpr (is_zarn16) extension += 4;
+                if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
                 capture<every>(s, t, mover, q);
             }
         }
@@ -117,7 +134,7 @@ struct Generator {
                     continue;
                 }
                 if (is_opponent(q)) {
-                    if constexpr (is_zarn16) extension += 2;
+                    if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
                     capture<every>(s, t, mover, q);
                 }
                 break;
@@ -127,6 +144,7 @@ struct Generator {
 
     template <bool every>
     void pawn_capture(Square s, Square t, Piece pawn, Piece victim, bool last_rank) {
+        if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
         if (last_rank)
             promotions(s, t);
         else
@@ -147,22 +165,20 @@ struct Generator {
         if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
         bool promotes = rank == 6;
         if (file != 7 && is_black_piece(board[s + 9])) {
-            if constexpr (is_zarn16)
-                if (!promotes) extension += 2;
             pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
         }
         if (file != 0 && is_black_piece(board[s - 7])) {
-            if constexpr (is_zarn16)
-                if (!promotes) extension += 2;
             pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
         }
+        // The extension rule is applied where the square ahead is known.
         if (board[s + 1] == EMPTY) {
+            if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, true);
             pawn_step<every>(s, s + 1, W_PAWN, promotes);
             if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
                 // The double step is special only when an en-passant reply is possible.
                 quiet<every>(s, s + 2, W_PAWN, enemy_attack[s + 1] ? SPECIAL : 0);
         } else {
-            if constexpr (is_zarn16) extension += 2;
+            if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, false);
         }
     }
 
@@ -172,22 +188,16 @@ struct Generator {
         if (rank == 0) return;
         bool promotes = rank == 1;
         if (file != 7 && is_white_piece(board[s + 7])) {
-            if constexpr (is_zarn16)
-                if (!promotes) extension += 2;
             pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
         }
         if (file != 0 && is_white_piece(board[s - 9])) {
-            if constexpr (is_zarn16)
-                if (!promotes) extension += 2;
             pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
         }
-        if (board[s - 1] == EMPTY) {
+        if (board[s - 1] == EMPTY) {  // a blocked black pawn adds nothing
+            if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
             pawn_step<every>(s, s - 1, B_PAWN, promotes);
-            if (rank == 6) {
-                if constexpr (is_zarn16) extension += 2;
-                if (board[s - 2] == EMPTY && (every || quiet_wanted))
-                    quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
-            }
+            if (rank == 6 && board[s - 2] == EMPTY && (every || quiet_wanted))
+                quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
         }
     }
 
@@ -229,7 +239,7 @@ struct Generator {
 // opponent's man that the side to move attacks, so the generator starts from those targets
 // and finds their attackers; the list holds the same entries as the full pass gives, in
 // another order, which the search's choice by order key does not see. zarn16's extension
-// counts each capture as the full pass does (promotions in promotions()).
+// counts each capture by its man's rule here, and the rest of the rules after this pass.
 void Generator::captures() {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
@@ -245,21 +255,18 @@ void Generator::captures() {
         if (white_to_move ? rank > 0 : rank < 7) {
             Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
             bool promotes = rank == (white_to_move ? 7 : 0);
-            auto pawn_takes = [&](Square from) {
-                if constexpr (is_zarn16)
-                    if (!promotes) extension += 2;
-                pawn_capture<false>(from, t, own_pawn, victim, promotes);
-            };
-            if (file != 0 && board[west] == own_pawn) pawn_takes(west);
-            if (file != 7 && board[east] == own_pawn) pawn_takes(east);
+            if (file != 0 && board[west] == own_pawn)
+                pawn_capture<false>(west, t, own_pawn, victim, promotes);
+            if (file != 7 && board[east] == own_pawn)
+                pawn_capture<false>(east, t, own_pawn, victim, promotes);
         }
         for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
             if (board[s] != own_knight) return;
-            if constexpr (is_zarn16) extension += 4;
+            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
             capture<false>(s, t, own_knight, victim);
         });
         for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
-            if constexpr (is_zarn16) extension += 4;
+            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
             capture<false>(s, t, board[s], victim);
         });
         // Sliders: on each line through t that holds one of ours, the first man from t either
@@ -272,11 +279,11 @@ void Generator::captures() {
             Square up = first_man(t, k, occupied, &reach),
                    down = first_man(t, k + 4, occupied, &reach);
             if (up >= 0 && (sliders >> up & 1)) {
-                if constexpr (is_zarn16) extension += 2;
+                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
                 capture<false>(up, t, board[up], victim);
             }
             if (down >= 0 && (sliders >> down & 1)) {
-                if constexpr (is_zarn16) extension += 2;
+                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
                 capture<false>(down, t, board[down], victim);
             }
         }
@@ -297,28 +304,28 @@ inline int count_squares(uint64_t squares) {
     return n;
 }
 
-// What the rest of the full pass adds to zarn16's extension, for the capture search's list:
-// king and knight steps to empty squares, rooks on certain ranks, pawns by the square ahead.
-[[maybe_unused]] void count_other_extension() {  // zarn17 has no use for it
+// The rules' parts besides the captures, for the capture pass, which walks no quiet move.
+[[maybe_unused]] void count_quiet_extension() {  // zarn17 has no use for it
     const uint64_t empty = ~(white->men | black->men);
-    for_each_square(friend_->men, [&](Square s) {
-        int rank = rank_of(s);
-        switch (board[s]) {
+    for_each_square(friend_->men, [empty](Square s) {
+        const int rank = rank_of(s);
+        const Piece p = board[s];
+        switch (p) {
             case W_KING:
-            case B_KING: extension += 2 * count_squares(king_masks.v[s] & empty); break;
+            case B_KING:
+                extension += STEP_EXTENSION * count_squares(king_masks.v[s] & empty);
+                break;
             case W_KNIGHT:
-            case B_KNIGHT: extension += 2 * count_squares(knight_masks.v[s] & empty); break;
+            case B_KNIGHT:
+                extension += STEP_EXTENSION * count_squares(knight_masks.v[s] & empty);
+                break;
             case W_ROOK:
-                if (rank == 6 || rank == 1) extension += 2;
-                break;
-            case B_ROOK:
-                if (rank == 1) extension += 2;
-                break;
+            case B_ROOK: extension += rook_extension(s, p); break;
             case W_PAWN:
-                if (rank != 7 && board[s + 1] != EMPTY) extension += 2;
+                extension += pawn_extension(rank, p, rank == 7 || board[s + 1] == EMPTY);
                 break;
             case B_PAWN:
-                if (rank == 6 && board[s - 1] == EMPTY) extension += 2;
+                extension += pawn_extension(rank, p, rank != 0 && board[s - 1] == EMPTY);
                 break;
             default: break;
         }
@@ -337,10 +344,7 @@ void Generator::all() {
             case B_QUEEN: rays<every>(s, p, king_dirs[s]); break;
             case W_ROOK:
             case B_ROOK:
-                if constexpr (is_zarn16) {
-                    if (p == W_ROOK && (rank_of(s) == 6 || rank_of(s) == 1)) extension += 2;
-                    if (p == B_ROOK && rank_of(s) == 1) extension += 2;
-                }
+                if constexpr (is_zarn16) extension += rook_extension(s, p);
                 rays<every>(s, p, king_dirs[s] & ROOK_DIRS);
                 break;
             case W_BISHOP:
@@ -363,7 +367,7 @@ void generate_moves(uint16_t min_prescore) {
                   (ply & 1) == 0};
     if (!gen.quiet_wanted) {
         gen.captures();
-        if constexpr (is_zarn16) count_other_extension();
+        if constexpr (is_zarn16) count_quiet_extension();
         gen.castling();
     } else if (min_prescore == ALL_MOVES) {
         gen.all<true>();
