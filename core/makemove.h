@@ -33,7 +33,7 @@ inline bool make_legal_move(Move move) {
     if (friend_->kings == 1ull << from) {
         if (enemy->attack[to]) return false;
     } else if (enemy->attack[friend_->king] && !is_special(move) &&
-               !(king_reach.v[friend_->king] >> to & 1)) {
+               !(attacker_squares.v[friend_->king] >> to & 1)) {
         return false;
     }
     make_move(move);

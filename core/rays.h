@@ -116,12 +116,12 @@ inline constexpr RayMasks ray_masks = make_ray_masks(rays);
 inline constexpr LineMasks line_masks = make_line_masks(ray_masks);
 inline constexpr CrossMasks cross_masks = make_cross_masks(line_masks);
 // Every square on a line through s or a knight's jump away: where a man that attacks s stands.
-constexpr StepMasks make_king_reach(const CrossMasks& c, const StepMasks& knight) {
+constexpr StepMasks make_attacker_squares(const CrossMasks& c, const StepMasks& knight) {
     StepMasks m{};
     for (int s = 0; s < 64; s++) m.v[s] = c.straight[s] | c.diagonal[s] | knight.v[s];
     return m;
 }
-inline constexpr StepMasks king_reach = make_king_reach(cross_masks, knight_masks);
+inline constexpr StepMasks attacker_squares = make_attacker_squares(cross_masks, knight_masks);
 inline constexpr Distances distances = make_distances();
 
 // The first man from s in direction k, or -1; *reach is the number of squares the ray from s

@@ -229,7 +229,7 @@ TEST_F(Zarn16Search, SingleOrNoLegalMoveEndsSilently) {
         SearchEnd end;
     } cases[] = {
         {"7k/8/8/8/8/8/6q1/7K w - -", make_move_value(H1, make_square(6, 1)), SearchEnd::MOVE},
-        {"R5k1/5ppp/8/8/8/8/8/6K1 b - -", NO_MOVE, SearchEnd::NO_MOVE},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - -", NO_MOVE, SearchEnd::NO_LEGAL_MOVE},
     };
     max_time = AMPLE_TIME;
     for (const Case& c : cases) {
@@ -256,7 +256,7 @@ TEST_F(Zarn16Search, NoIterationWhenDepthPlusExtensionIsNotPositive) {
         EXPECT_EQ(searched(c.depth, &m), "");
         EXPECT_EQ(m, NO_MOVE);
         EXPECT_EQ(nodes, 0u);
-        EXPECT_EQ(search_end, SearchEnd::NO_MOVE);
+        EXPECT_EQ(search_end, SearchEnd::NO_LEGAL_MOVE);
         EXPECT_EQ(extension, c.extension);
     }
 }

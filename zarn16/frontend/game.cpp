@@ -83,7 +83,7 @@ void game_over(bool move_in_hand) {
     const bool white_to_move = (ply & 1) == 0;
     if (!move_in_hand && search_end == SearchEnd::RESIGNED)
         std::printf(white_to_move ? "0-1\n" : "1-0\n");
-    else if (!move_in_hand && search_end == SearchEnd::NO_MOVE && in_check())
+    else if (!move_in_hand && search_end == SearchEnd::NO_LEGAL_MOVE && in_check())
         std::printf(white_to_move ? "0-1\n" : "1-0\n");
     else
         std::printf("1/2-1/2\n");

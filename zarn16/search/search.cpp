@@ -351,7 +351,7 @@ Move root_search(int depth) {
         beta = best_d + 33;
     }
     move_sp = 0;
-    search_end = chosen != NO_MOVE ? SearchEnd::MOVE : SearchEnd::NO_MOVE;
+    search_end = chosen != NO_MOVE ? SearchEnd::MOVE : SearchEnd::NO_LEGAL_MOVE;
     return chosen;
 }
 

@@ -28,7 +28,7 @@ extern int scorebest;
 extern int resigncounter;  // consecutive timed-out searches at or below the resign threshold
 
 // Why root_search returned what it did; the front end words the end of the game by it.
-enum class SearchEnd { MOVE, NO_MOVE, RESIGNED, FORCED_DRAW };
+enum class SearchEnd { MOVE, NO_LEGAL_MOVE, RESIGNED, FORCED_DRAW };
 extern SearchEnd search_end;
 
 int qsearch(int alpha, int beta);
