@@ -20,21 +20,6 @@ int32_t piece_square_sum;
 
 namespace {
 
-inline void add_ray_attacks(SideRecord& side, Square s, unsigned dirs) {
-    for (; dirs; dirs &= dirs - 1) {
-        int k = __builtin_ctz(dirs);
-        const uint8_t* ray = rays.square[s][k];
-        for (int i = 0, n = rays.length[s][k]; i < n; i++) {
-            side.attack[ray[i]]++;
-            if (board[ray[i]] != EMPTY) break;
-        }
-    }
-}
-
-inline void add_step_attacks(SideRecord& side, Square s, const Targets& targets) {
-    for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]]++;
-}
-
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 
 // For each direction k, the squares with no step that way: where its rays end.
@@ -72,26 +57,20 @@ template <int first, int stride>
     for (int k = first; k < 8; k += stride) count_reach(side, s, k, occupied, delta);
 }
 
-inline void count_ray(SideRecord& side, Square s, int k, int n, int delta) {
-    const uint8_t* ray = rays.square[s][k];
-    for (int i = 0; i < n; i++) side.attack[ray[i]] += delta;
-}
-
 inline void count_steps(SideRecord& side, Square s, const Targets& targets, int delta) {
     for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]] += delta;
 }
 
 // Adds man p on s to its side's records (delta 1) or takes it away (-1): delta on every
-// square it attacks on the board as it stands; its square among the side's men (and kings,
-// rooks, sliders), the king's square, the pawn count of its file; its part of the key and
-// of piece_square_sum. One switch on the man serves both halves.
-[[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta) {
+// square it attacks, its rays stopping at the men of `occupied` (whether s is among them
+// makes no difference); its square among the side's men (and kings, rooks, sliders), the
+// king's square, the pawn count of its file; its part of the key and of piece_square_sum.
+// One switch on the man serves both halves, and both the updates and the count from scratch.
+[[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta, uint64_t occupied) {
     SideRecord& side = side_of(p);
     const uint64_t bit = 1ull << s;
     int file = file_of(s), rank = rank_of(s);
     side.men ^= bit;
-    // The men's squares as the board stands (s itself is on none of its rays).
-    const uint64_t occupied = white->men | black->men;
     switch (p) {
         case W_QUEEN:
         case B_QUEEN:
@@ -152,13 +131,13 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
     for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
         const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
         if (sliders == 0) continue;
-        int reach_up, reach_down;
-        Square up = first_man(s, k, occupied, &reach_up);
-        Square down = first_man(s, k + 4, occupied, &reach_down);
+        int reach;
+        Square up = first_man(s, k, occupied, &reach);
+        Square down = first_man(s, k + 4, occupied, &reach);
         if (down >= 0 && (sliders >> down & 1))
-            count_ray(side_of(board[down]), s, k, reach_up, delta);
+            count_reach(side_of(board[down]), s, k, occupied, delta);
         if (up >= 0 && (sliders >> up & 1))
-            count_ray(side_of(board[up]), s, k + 4, reach_down, delta);
+            count_reach(side_of(board[up]), s, k + 4, occupied, delta);
     }
 }
 
@@ -169,7 +148,7 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 void lift_man(Square s) {
     Piece p = board[s];
     if (p == EMPTY) return;
-    count_man(s, p, -1);
+    count_man(s, p, -1, white->men | black->men);
     board[s] = EMPTY;
     count_rays_over(s, +1);
 }
@@ -177,7 +156,7 @@ void lift_man(Square s) {
 void put_man(Square s, Piece p) {
     if (p == EMPTY) return;
     board[s] = p;
-    count_man(s, p, +1);
+    count_man(s, p, +1, white->men | black->men);
     count_rays_over(s, -1);
 }
 
@@ -188,9 +167,9 @@ void replace_man(Square s, Piece p) {
         put_man(s, p);
         return;
     }
-    count_man(s, old, -1);
+    count_man(s, old, -1, white->men | black->men);
     board[s] = p;
-    count_man(s, p, +1);
+    count_man(s, p, +1, white->men | black->men);
 }
 
 void shift_man(Square from, Square to) {
@@ -199,71 +178,37 @@ void shift_man(Square from, Square to) {
         lift_man(to);
         return;
     }
-    count_man(from, man, -1);
+    count_man(from, man, -1, white->men | black->men);
     board[from] = EMPTY;
     count_rays_over(from, +1);
-    if (victim != EMPTY) count_man(to, victim, -1);
+    if (victim != EMPTY) count_man(to, victim, -1, white->men | black->men);
     board[to] = man;
-    count_man(to, man, +1);
+    count_man(to, man, +1, white->men | black->men);
     if (victim == EMPTY) count_rays_over(to, -1);
 }
 
+// GCC 12 follows the walk over the board into count_reach and warns of rays running off the
+// records, which the rays' ends rule out; the updates inline the same walk without it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+// The count from scratch, man by man with the same count_man that the updates use, but with
+// every ray stopping at the men of the whole board: the every-node consistency tests compare
+// the records that the updates keep against it.
 void compute_attacks() {
     set_sides();
     std::memset(white, 0, sizeof *white);
     std::memset(black, 0, sizeof *black);
-    Key key = 0;
-    int32_t sum = 0;
-    for_each_piece([&key, &sum](Square s, Piece p) {
-        key ^= zobrist[p - 1][s];
-        sum += piece_square[p - 1][s];
-        SideRecord& side = p <= W_PAWN ? *white : *black;
-        int file = file_of(s);
-        side.men |= 1ull << s;
-        switch (p) {
-            case W_KING:
-            case B_KING:
-                side.king = s;
-                side.kings |= 1ull << s;
-                add_step_attacks(side, s, king_targets);
-                break;
-            case W_QUEEN:
-            case B_QUEEN:
-                side.straight |= 1ull << s;
-                side.diagonal |= 1ull << s;
-                add_ray_attacks(side, s, king_dirs[s]);
-                break;
-            case W_ROOK:
-            case B_ROOK:
-                side.rooks |= 1ull << s;
-                side.straight |= 1ull << s;
-                add_ray_attacks(side, s, king_dirs[s] & ROOK_DIRS);
-                break;
-            case W_BISHOP:
-            case B_BISHOP:
-                side.diagonal |= 1ull << s;
-                add_ray_attacks(side, s, king_dirs[s] & BISHOP_DIRS);
-                break;
-            case W_KNIGHT:
-            case B_KNIGHT: add_step_attacks(side, s, knight_targets); break;
-            case W_PAWN:
-                side.pawns[file + 1]++;
-                if (rank_of(s) == 7) break;  // only a set-up puts a pawn here; it attacks nothing
-                if (file != 7) side.attack[s + 9]++;
-                if (file != 0) side.attack[s - 7]++;
-                break;
-            case B_PAWN:
-                side.pawns[file + 1]++;
-                if (rank_of(s) == 0) break;
-                if (file != 7) side.attack[s + 7]++;
-                if (file != 0) side.attack[s - 9]++;
-                break;
-            default: break;
-        }
-    });
-    attacks_key = key;
-    piece_square_sum = sum;
+    attacks_key = 0;
+    piece_square_sum = 0;
+    uint64_t occupied = 0;
+    for_each_piece([&occupied](Square s, Piece) { occupied |= 1ull << s; });
+    for_each_piece([occupied](Square s, Piece p) { count_man(s, p, +1, occupied); });
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void recount_piece_square_sum() {
     int32_t sum = 0;
