@@ -357,7 +357,7 @@ TEST_P(Uci, TheBookAnswersWhileItLasts) {
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Uci,
                          ::testing::Values(Program{"zarn17", "ZARN 1.7 beta 2"},
                                            Program{"zarn16", "ZARN 1.6g"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Sessions fed as a whole, as a client that does not wait would send them: from "id name" on
 // the output holds nothing but lines of the protocol, and one bestmove per go.
@@ -393,9 +393,9 @@ TEST_P(UciSession, WritesOnlyTheDialogue) {
 INSTANTIATE_TEST_SUITE_P(BothPrograms, UciSession,
                          ::testing::Combine(::testing::Values("zarn17", "zarn16"),
                                             ::testing::Values("game.in", "faults.in", "long.in")),
-                         [](const auto& info) {
-                             std::string name = std::string(std::get<0>(info.param)) + "_" +
-                                                std::get<1>(info.param);
+                         [](const auto& test) {
+                             std::string name = std::string(std::get<0>(test.param)) + "_" +
+                                                std::get<1>(test.param);
                              return name.substr(0, name.size() - 3);
                          });
 

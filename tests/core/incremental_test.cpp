@@ -91,7 +91,7 @@ TEST_P(IncrementalRecords, MakeLegalMoveAgreesWithMakingTheMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, IncrementalRecords, ::testing::ValuesIn(walk_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 #define IncrementalShift EDITION_SUITE(IncrementalShift)
 class IncrementalShift : public ZarnTest {};

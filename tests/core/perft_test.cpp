@@ -92,7 +92,7 @@ TEST_P(Perft, EveryNodeRestoresAndKeysAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, Perft, ::testing::ValuesIn(perft_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zarn_test

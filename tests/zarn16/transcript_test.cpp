@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"xboard_refusals", Books::both, nullptr, 0},
         Case{"protocol_words", Books::both, nullptr, 0},
         Case{"white_after_moves", Books::both, "*tournament_book_on 0\n", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Black: a lone king against two queens and a rook, with room to move.
 const char* const lost_for_black = "fen 8/8/8/8/2k5/8/5RQQ/7K b - -\n";

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "300 moves max - zarn internal limit\n"
                                     "1/2-1/2 {Draw forced by zarn}\n\n",
                          1, 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The rule counts every ply since the last capture or pawn move, however long ago that was:
 // the draw is declared at every move once 100 plies have passed, past 256 and 512 plies too.
