@@ -11,8 +11,6 @@
 #include "core/position.h"
 #include "core/tt.h"
 #include "notation/display.h"
-#include "tests/support/capture.h"
-#include "tests/support/program_state.h"
 #if ZARN_EDITION == 16
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
@@ -57,23 +55,26 @@ void search_position(int depth) {
 int main(int argc, char** argv) {
     using namespace zarn;
     int depth = argc > 1 ? std::atoi(argv[1]) : is_zarn16 ? 8 : 7;
-    zarn_test::reset_program_state();
+    // A fresh run: the program-wide state as its start-up finds it, and the keys it makes.
+    init_zobrist();
     xboard_mode = 1;
     maxdepth = 32;
 
     uint64_t total = 0;
     auto start = std::chrono::steady_clock::now();
-    {
-        // The thinking lines are thrown away; only the summary is shown.
-        zarn_test::CapturedOutput quiet(zarn_test::CapturedOutput::DISCARD);
-        for (const char* fen : bench_positions) {
-            set_up_position(fen);
-            rnd_seed = 12345;
-            clear_search_tables();
-            search_position(depth);
-            total += nodes;
-        }
+    // The thinking lines are thrown away; only the summary is shown.
+    FILE* const terminal = stdout;
+    stdout = std::fopen("/dev/null", "w");
+    if (stdout == nullptr) return 1;
+    for (const char* fen : bench_positions) {
+        set_up_position(fen);
+        rnd_seed = 12345;
+        clear_search_tables();
+        search_position(depth);
+        total += nodes;
     }
+    std::fclose(stdout);
+    stdout = terminal;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
