@@ -1,7 +1,7 @@
 // Attack counts, king squares and pawn files of compute_attacks.
 #include <cstring>
 
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

@@ -1,7 +1,7 @@
 // The attack records that make_move and take_back_move keep up to date agree with a count
 // from scratch after every move and every take-back of whole perft trees, through castling,
 // en passant, promotions, captures of every kind and positions only a set-up can make.
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 #include "tests/support/incremental_check.h"
 
 namespace zarn_test {

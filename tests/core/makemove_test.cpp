@@ -2,7 +2,7 @@
 // state bytes, and zarn16's counters.
 #include <algorithm>
 
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

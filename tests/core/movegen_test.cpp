@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

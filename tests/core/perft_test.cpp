@@ -1,6 +1,6 @@
 // Leaf counts of the legal move tree against published perft results, and a walk that checks
 // that every make/take-back pair restores the game.
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 #include "tools/perft.h"
 
 namespace zarn_test {

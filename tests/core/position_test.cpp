@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

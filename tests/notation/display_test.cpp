@@ -1,5 +1,5 @@
 // FEN set-up (its quirks and the errors that leave the game untouched) and the board diagram.
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

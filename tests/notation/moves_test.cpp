@@ -2,7 +2,7 @@
 #include <set>
 #include <sstream>
 
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "notation/readline.h"
-#include "tests/core/fixture.h"
+#include "tests/support/fixture.h"
 
 namespace zarn_test {
 namespace {

@@ -1,7 +1,7 @@
-// Shared helpers of the core and notation tests: a fixture that starts every test from the
+// Shared helpers of the in-process tests: a fixture that starts every test from the
 // program's fresh state, square and move names, generated and legal move lists, and the
-// comparison of two snapshots of the game (tests/support holds the snapshot, the capture of
-// the output and the reset).
+// comparison of two snapshots of the game (beside it here: the snapshot, the capture of the
+// output and the reset).
 #pragma once
 #include <gtest/gtest.h>
 
