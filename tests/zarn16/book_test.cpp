@@ -19,6 +19,7 @@
 #include "core/position.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
@@ -37,11 +38,10 @@ namespace fs = std::filesystem;
 
 const std::string loading = "\nLoading book...\nzarn loaded `opening book'\n";
 
-class Zarn16Book : public ::testing::Test {
+class Zarn16Book : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
+        ZarnTest::SetUp();
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
     }
     // Writes a book file and reads it; returns what reading wrote.

@@ -9,6 +9,7 @@
 #include "core/attacks.h"
 #include "core/position.h"
 #include "notation/display.h"
+#include "tests/support/fixture.h"
 #include "tests/support/program_state.h"
 #include "zarn16/search/eval.h"
 #include "zarn16/search/settings.h"
@@ -21,12 +22,9 @@ namespace {
 constexpr Square A2 = 1, A3 = 2, A6 = 5, B2 = 9, B7 = 14;
 constexpr Square H3 = 58, H6 = 61;
 
-class Zarn16Eval : public ::testing::Test {
+class Zarn16Eval : public zarn_test::ZarnTest {
    protected:
-    void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
-    }
+    void SetUp() override { ZarnTest::SetUp(); }
 
     // Sets up a position, optionally moved to another ply of the game, and prepares it for
     // evaluate as the root search does.

@@ -18,6 +18,7 @@
 #include "zarn16/frontend/commands.h"
 #include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 
@@ -26,11 +27,10 @@ using zarn_test::output_of;
 
 namespace {
 
-class Zarn16Counters : public ::testing::Test {
+class Zarn16Counters : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        zarn_test::reset_program_state();
-        xboard_mode = 1;
+        ZarnTest::SetUp();
         max_time = 0;  // one iteration per search
     }
     static Move move_named(const char* name) {

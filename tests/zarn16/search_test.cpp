@@ -17,6 +17,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
+#include "tests/support/fixture.h"
 #include "tests/support/incremental_check.h"
 #include "notation/display.h"
 #include "notation/moves.h"
@@ -57,11 +58,10 @@ const std::string FORCED_DRAW =
 // missed its depth limit would run on: it would end by time with the speed line.
 constexpr int AMPLE_TIME = 1000;
 
-class Zarn16Search : public ::testing::Test {
+class Zarn16Search : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
+        ZarnTest::SetUp();
         clear_search_tables();
         rnd_seed = 4711;
         max_time = 0;  // a search ends after its first iteration, by time

@@ -15,6 +15,7 @@
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
+#include "tests/support/fixture.h"
 #include "tests/support/program_state.h"
 
 using namespace zarn;
@@ -25,11 +26,10 @@ namespace {
 constexpr size_t LONGEST_LINE = 1022;  // the reader keeps 1023 characters of a line
 constexpr int FEWEST_MOVES = 8, MOST_MOVES = 24;
 
-class Zarn16ShippedBooks : public ::testing::Test {
+class Zarn16ShippedBooks : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;  // set-up and parse errors print no board
+        ZarnTest::SetUp();
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
     }
 

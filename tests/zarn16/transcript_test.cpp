@@ -16,6 +16,7 @@
 #include "core/position.h"
 #include "notation/book.h"
 #include "notation/display.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "tests/support/run_program.h"
@@ -344,12 +345,9 @@ TEST(Zarn16Game, NewStartsAFreshGame) {
 }
 
 // The clock commands seen from inside: the budget they leave in max_time.
-class Zarn16Clock : public ::testing::Test {
+class Zarn16Clock : public zarn_test::ZarnTest {
    protected:
-    void SetUp() override {
-        zarn_test::reset_program_state();
-        zarn::xboard_mode = 1;
-    }
+    void SetUp() override { ZarnTest::SetUp(); }
     zarn_test::CapturedOutput quiet{zarn_test::CapturedOutput::DISCARD};
 };
 

@@ -19,6 +19,7 @@
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/book.h"
@@ -30,11 +31,10 @@ using zarn_test::reset_program_state;
 
 namespace {
 
-class Zarn17Book : public ::testing::Test {
+class Zarn17Book : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
+        ZarnTest::SetUp();
         ASSERT_TRUE(set_up_position(INITIAL_FEN));
         outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
     }

@@ -7,6 +7,7 @@
 #include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/book.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -19,12 +20,9 @@ using zarn_test::reset_program_state;
 
 namespace {
 
-class Zarn17Frontend : public ::testing::Test {
+class Zarn17Frontend : public zarn_test::ZarnTest {
    protected:
-    void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
-    }
+    void SetUp() override { ZarnTest::SetUp(); }
     // Sets up a position and the ply that gives the wanted move number and side to move; the
     // last `reversible` plies of it are played, by kings stepping from e1 and e8 and back.
     static void position(const char* fen, int at_ply, int reversible = 0) {

@@ -14,6 +14,7 @@
 #include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
+#include "tests/support/fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/incremental_check.h"
 #include "tests/support/program_state.h"
@@ -27,11 +28,10 @@ using zarn_test::reset_program_state;
 
 namespace {
 
-class Zarn17Search : public ::testing::Test {
+class Zarn17Search : public zarn_test::ZarnTest {
    protected:
     void SetUp() override {
-        reset_program_state();
-        xboard_mode = 1;
+        ZarnTest::SetUp();
         rnd_seed = 4711;
         clear_search_tables();
     }
