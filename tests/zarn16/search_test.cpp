@@ -11,14 +11,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/tt.h"
 #include "tests/support/fixture.h"
-#include "tests/support/incremental_check.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/capture.h"
@@ -566,74 +564,6 @@ TEST_F(Zarn16Search, TranspositionTableLayout) {
     EXPECT_EQ(hint, 0x1ABC & 0xFFF);
     EXPECT_FALSE(tt_probe(key ^ 1, 1, &alpha, &beta, &score, &hint));  // same entry, other lock
     EXPECT_EQ(hint, 0);
-}
-
-// --- incremental state ---
-
-// The attack records and key that make_move keeps agree with a fresh count at every node of
-// whole searches, in the opening, the middle game with castling and en passant, promotions
-// and the end game.
-TEST_F(Zarn16Search, IncrementalStateAgreesWithAFreshCountAtEveryNode) {
-    const char* fens[] = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
-    };
-    for (const char* fen : fens) {
-        position(fen);
-        zarn_test::IncrementalCheck check;
-        search(6, -INFINITE_SCORE, INFINITE_SCORE);
-        EXPECT_GT(check.checks(), 1000) << fen;
-        EXPECT_EQ(check.failures(), 0) << fen << ": " << check.first_failure();
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// A search started two plies before the end of the key stack: every line stops there, with
-// captures still on the board, and the game is left as it was.
-TEST_F(Zarn16Search, SearchStopsWhereTheStacksEnd) {
-    const int late = HASH_STACK_SIZE - 2;
-    position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -", late);
-    settings.drawmovelimit_on = 0;  // no forced draw at this move number
-    for (int limit : {0, AMPLE_TIME}) {
-        max_time = limit;
-        Move chosen;
-        searched(2, &chosen);
-        EXPECT_TRUE(is_move_of_position(chosen)) << limit;
-        EXPECT_EQ(ply, late);
-        EXPECT_EQ(move_sp, 0);
-        EXPECT_EQ(undo_sp, 0);
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// Material beyond what the settings file allows puts a root move past the open window. The
-// search must still come back (in a child process, which an alarm ends should it hang), and
-// with the move the score chose.
-TEST_F(Zarn16Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
-    settings.whitepawn_opening = 100000;
-    position("4k3/8/8/8/8/8/PPPPPPP1/4K3 w - -");
-    ASSERT_GE(evaluate(), INFINITE_SCORE);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EXIT(
-        {
-            alarm(30);
-            zarn_test::discard_output();
-            root_search(maxdepth);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    Move chosen;
-    searched(maxdepth, &chosen);
-    EXPECT_TRUE(is_move_of_position(chosen));
-    EXPECT_GE(lastscore, INFINITE_SCORE);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -16,7 +15,6 @@
 #include "notation/moves.h"
 #include "tests/support/fixture.h"
 #include "tests/support/capture.h"
-#include "tests/support/incremental_check.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
 #include "zarn17/search/eval.h"
@@ -510,70 +508,6 @@ TEST_F(Zarn17Search, EveryThinkingLineStartsWithALegalRootMoveAndTheLastWithTheC
         }
         EXPECT_EQ(m[1], output_of([&] { print_move_coordinate(chosen); })) << fen;
     }
-}
-
-// --- incremental state ---
-
-// The attack records and key that make_move keeps agree with a fresh count at every node of
-// whole searches, in the opening, the middle game with castling and en passant, promotions
-// and the end game.
-TEST_F(Zarn17Search, IncrementalStateAgreesWithAFreshCountAtEveryNode) {
-    const char* fens[] = {
-        INITIAL_FEN,
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
-    };
-    for (const char* fen : fens) {
-        ASSERT_TRUE(set_up_position(fen));
-        zarn_test::IncrementalCheck check;
-        root_search_output(4);
-        EXPECT_GT(check.checks(), 1000) << fen;
-        EXPECT_EQ(check.failures(), 0) << fen << ": " << check.first_failure();
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// A search started two plies before the end of the key stack: every line stops there, with
-// captures still on the board, and the game is left as it was.
-TEST_F(Zarn17Search, SearchStopsWhereTheStacksEnd) {
-    position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -");
-    const int late = HASH_STACK_SIZE - 2;
-    ply = late;
-    board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(late);
-    refresh_position_key();
-    Move chosen;
-    root_search_output(3, &chosen);
-    EXPECT_TRUE(is_move_of_position(chosen));
-    EXPECT_EQ(ply, late);
-    EXPECT_EQ(move_sp, 0);
-    EXPECT_EQ(undo_sp, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// Thirty-nine queens score more than the open window holds. The search must still come back
-// without waiting for its clock (in a child process, which an alarm ends should it hang).
-TEST_F(Zarn17Search, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
-    position("7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -");
-    ASSERT_GE(evaluate(), INFINITE_SCORE);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EXIT(
-        {
-            alarm(30);
-            zarn_test::discard_output();
-            root_search(2);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    Move chosen;
-    root_search_output(2, &chosen);
-    EXPECT_TRUE(is_move_of_position(chosen));
 }
 
 }  // namespace

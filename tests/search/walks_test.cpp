@@ -1,0 +1,136 @@
+// What both searches share, run through each edition's search: the records that make_move
+// keeps agree with a fresh count at every node of whole trees, a search started where the
+// stacks end stops there and leaves the game as it was, and the root loop comes back from a
+// score at the edge of its open window.
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+#include "core/tt.h"
+#include "tests/support/fixture.h"
+#include "tests/support/incremental_check.h"
+#if ZARN_EDITION == 16
+#include "zarn16/search/eval.h"
+#include "zarn16/search/search.h"
+#include "zarn16/search/settings.h"
+#else
+#include "zarn17/search/eval.h"
+#include "zarn17/search/search.h"
+#endif
+
+namespace zarn_test {
+namespace {
+
+using namespace zarn;
+
+#define SearchWalks EDITION_SUITE(SearchWalks)
+class SearchWalks : public ZarnTest {
+   protected:
+    void SetUp() override {
+        ZarnTest::SetUp();
+        rnd_seed = 4711;
+        clear_search_tables();
+        if constexpr (is_zarn16) max_time = 0;  // a search ends after its first iteration
+    }
+    // Sets up a position, optionally moved to another ply of the game with the same side to
+    // move, and prepares it as the root search does for a direct call of search.
+    static void position(const char* fen, int at_ply = -1) {
+        ASSERT_TRUE(set_up_position(fen));
+        if (at_ply >= 0) {
+            ASSERT_EQ(at_ply & 1, ply & 1);
+            ply = at_ply;
+            board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(at_ply);
+            reset_stacks();
+        }
+        init_piece_square();
+        compute_attacks();
+        refresh_position_key();
+    }
+    // The root search for a computer move, its output thrown away.
+    static Move root_move(int depth) {
+        CapturedOutput quiet(CapturedOutput::DISCARD);
+        clear_search_tables();
+        return root_search(depth);
+    }
+};
+
+// zarn17's root search to this depth; zarn16's root search deepens by its extension as well,
+// so its alpha-beta search runs from the root instead, two plies deeper for a tree of about
+// the same size.
+constexpr int TREE_DEPTH = is_zarn16 ? 6 : 4;
+void search_whole_tree() {
+    CapturedOutput quiet(CapturedOutput::DISCARD);
+    if constexpr (is_zarn16)
+        search(TREE_DEPTH, -INFINITE_SCORE, INFINITE_SCORE);
+    else
+        root_search(TREE_DEPTH);
+}
+
+// In the opening, the middle game with castling and en passant, promotions and the end game.
+TEST_F(SearchWalks, IncrementalStateAgreesWithAFreshCountAtEveryNode) {
+    const char* fens[] = {
+        INITIAL_FEN,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    };
+    for (const char* fen : fens) {
+        position(fen);
+        IncrementalCheck check;
+        search_whole_tree();
+        EXPECT_GT(check.checks(), 1000) << fen;
+        EXPECT_EQ(check.failures(), 0) << fen << ": " << check.first_failure();
+    }
+}
+
+// Two plies before the end of the key stack every line stops, with captures still on the
+// board. zarn16 ends a search by its depth or, with no time, by its clock: both ways.
+TEST_F(SearchWalks, SearchStopsWhereTheStacksEnd) {
+    const int late = HASH_STACK_SIZE - 2;
+#if ZARN_EDITION == 16
+    settings.drawmovelimit_on = 0;  // no forced draw at this move number
+    const std::vector<int> budgets = {0, 1000};
+#else
+    const std::vector<int> budgets = {max_time};
+#endif
+    for (int budget : budgets) {
+        position("r3k2r/pp3ppp/2n1bn2/2bpp3/3PP3/2N1BN2/PP3PPP/R3K2R w KQkq -", late);
+        max_time = budget;
+        const Move chosen = root_move(is_zarn16 ? 2 : 3);
+        EXPECT_TRUE(is_move_of_position(chosen)) << budget;
+        EXPECT_EQ(ply, late);
+        EXPECT_EQ(move_sp, 0);
+        EXPECT_EQ(undo_sp, 0);
+    }
+}
+
+// A root move scored past the open window must still end the iteration (in a child process,
+// which an alarm ends should it hang), with a legal move. zarn17's thirty-nine queens are
+// enough; zarn16 needs pawns worth more than its settings file allows.
+TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
+#if ZARN_EDITION == 16
+    settings.whitepawn_opening = 100000;
+    position("4k3/8/8/8/8/8/PPPPPPP1/4K3 w - -");
+    const int depth = maxdepth;
+#else
+    position("7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -");
+    const int depth = 2;
+#endif
+    ASSERT_GE(evaluate(), INFINITE_SCORE);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EXIT(
+        {
+            alarm(30);
+            discard_output();
+            root_search(depth);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(is_move_of_position(root_move(depth)));
+    if (is_zarn16) {
+        EXPECT_GE(lastscore, INFINITE_SCORE);  // the score the move was chosen by
+    }
+}
+
+}  // namespace
+}  // namespace zarn_test
