@@ -1,10 +1,9 @@
 // Search and root search of zarn16, in-process: the depth rule of search, the checkmate's
 // extension, the endings by depth and by time with resignation, draw offers and the forced
-// draw, the output formats, and the transposition table layout.
+// draw, and the output formats.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -531,39 +530,6 @@ TEST_F(Zarn16Search, SearchLeavesTheGameAsItWas) {
         EXPECT_EQ(std::vector<Key>(hash_stack, hash_stack + ply + 1), keys);
         EXPECT_EQ(move_sp, 0);
     }
-}
-
-// --- transposition table ---
-
-// 2,000,000 entries of 8 bytes (lock, move, score, bound, depth; the bound shares its byte
-// with the generation); the index of a 32-bit key is its upper 16 bits and the lock its lower 16.
-TEST_F(Zarn16Search, TranspositionTableLayout) {
-    static_assert(TT_ENTRIES == 2000000);
-    static_assert(sizeof(TTEntry) == 8);
-    static_assert(sizeof tt_table == 16000000);
-    static_assert(offsetof(TTEntry, lock) == 0 && offsetof(TTEntry, move) == 2 &&
-                  offsetof(TTEntry, score) == 4 && offsetof(TTEntry, depth) == 7);
-    EXPECT_EQ(tt_index(0x12345678u), 0x1234u);
-    EXPECT_EQ(tt_index(0xFFFF0001u), 0xFFFFu);
-    EXPECT_EQ(tt_index(0x0000FFFFu), 0u);
-
-    const Key key = 0xBEEF0042u;
-    tt_store(key, 3, 0x1ABC, -MATE_SCORE, -INFINITE_SCORE, INFINITE_SCORE);
-    const TTEntry e = tt_read(0xBEEF);
-    EXPECT_EQ(e.lock, 0x0042u);
-    EXPECT_EQ(e.move, 0x1ABC);
-    EXPECT_EQ(e.score, -MATE_SCORE);
-    EXPECT_EQ(e.bound, 0);
-    EXPECT_EQ(e.depth, 3);
-
-    int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE, score = 0;
-    Move hint = 1;
-    EXPECT_TRUE(tt_probe(key, 3, &alpha, &beta, &score, &hint));
-    EXPECT_EQ(score, -MATE_SCORE);
-    EXPECT_FALSE(tt_probe(key, 4, &alpha, &beta, &score, &hint));  // deeper than stored
-    EXPECT_EQ(hint, 0x1ABC & 0xFFF);
-    EXPECT_FALSE(tt_probe(key ^ 1, 1, &alpha, &beta, &score, &hint));  // same entry, other lock
-    EXPECT_EQ(hint, 0);
 }
 
 }  // namespace

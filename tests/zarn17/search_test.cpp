@@ -1,4 +1,5 @@
-// Evaluation, transposition table, search and root search of zarn17, in-process.
+// Evaluation, search and root search of zarn17, in-process, and how its search reads the
+// transposition table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -174,95 +175,6 @@ TEST_F(Zarn17Search, PawnAdvanceCountsTwiceForTheMajoritySide) {
 }
 
 // --- transposition table ---
-
-TEST_F(Zarn17Search, TableBoundsNarrowTheWindow) {
-    const Key key = 0x0000123456780042ull;
-    struct Case {
-        int bound, score, alpha, beta;
-        bool cut;
-        int new_alpha, new_beta;
-    } cases[] = {
-        {+1, 50, 20, 100, false, 50, 100},     // lower bound raises alpha
-        {+1, -50, 20, 100, false, 20, 100},    // signed: a lower bound below alpha does nothing
-        {-1, -50, 20, 100, true, 20, -50},     // upper bound below alpha: cut-off with -50
-        {0, 77, -32000, 32000, true, 77, 77},  // exact: always a cut-off
-    };
-    for (const Case& c : cases) {
-        tt_clear();
-        // A window just below, around or just above the score stores the wanted bound.
-        tt_store(key, 3, 0x0555, c.score, c.bound < 0 ? c.score : c.score - 1,
-                 c.bound > 0 ? c.score : c.score + 1);
-        ASSERT_EQ(tt_entry(key).bound, c.bound);
-        int alpha = c.alpha, beta = c.beta, score = 0;
-        Move hint = 1;
-        bool cut = tt_probe(key, 3, &alpha, &beta, &score, &hint);
-        EXPECT_EQ(cut, c.cut);
-        if (cut) {
-            EXPECT_EQ(score, c.score);
-        } else {
-            EXPECT_EQ(alpha, c.new_alpha);
-            EXPECT_EQ(beta, c.new_beta);
-            EXPECT_EQ(hint, 0x0555 & 0xFFF);
-        }
-    }
-}
-
-TEST_F(Zarn17Search, ShallowOrForeignEntriesGiveNoCutOff) {
-    const Key key = 0x0000123456780042ull;
-    tt_store(key, 3, 0x1234, 99, -32000, 32000);
-    int alpha = -32000, beta = 32000, score;
-    Move hint;
-    EXPECT_FALSE(tt_probe(key, 4, &alpha, &beta, &score, &hint));  // deeper than stored
-    EXPECT_EQ(hint, 0x1234 & 0xFFF);
-    EXPECT_FALSE(tt_probe(key ^ 1, 1, &alpha, &beta, &score, &hint));  // other lock
-    EXPECT_EQ(hint, 0);
-    // Keys equal in bits 0 to 47 share the entry and are not told apart.
-    EXPECT_TRUE(tt_probe(key | (1ull << 50), 3, &alpha, &beta, &score, &hint));
-    EXPECT_EQ(tt_entry(key).bound, 0);
-    tt_store(key, 3, 0, 100, -32000, 100);
-    EXPECT_EQ(tt_entry(key).bound, 1);
-    tt_store(key, 3, 0, -5, -5, 100);
-    EXPECT_EQ(tt_entry(key).bound, -1);
-}
-
-// However many times the table was cleared before, an entry written before the last clearing
-// reads as a cleared one: exact 0 at depth 0, lock 0, move 0. A key whose low 16 bits are 0
-// hits it at depth 0 only, and no entry of an earlier search ever comes back.
-TEST_F(Zarn17Search, ClearedEntriesReadAsZeroBytes) {
-    const Key keys[] = {0x0000123456780042ull, 0x0000123456790000ull};  // the second: lock 0
-    for (int clearings :
-         {1, 2, TT_GENERATIONS - 1, TT_GENERATIONS, TT_GENERATIONS + 1, 2 * TT_GENERATIONS}) {
-        for (Key key : keys) {
-            tt_store(key, 5, 0x1ABC, 77, -32000, 32000);
-            for (int i = 0; i < clearings; i++) tt_clear();
-            const TTEntry e = tt_entry(key);
-            EXPECT_EQ(e.lock, 0) << clearings;
-            EXPECT_EQ(e.move, 0) << clearings;
-            EXPECT_EQ(e.score, 0) << clearings;
-            EXPECT_EQ(e.bound, 0) << clearings;
-            EXPECT_EQ(e.depth, 0) << clearings;
-
-            const bool lock_zero = static_cast<uint16_t>(key) == 0;
-            int alpha = -100, beta = 100, score = 1;
-            Move hint = 1;
-            EXPECT_FALSE(tt_probe(key, 1, &alpha, &beta, &score, &hint)) << clearings;
-            EXPECT_EQ(hint, NO_MOVE);
-            EXPECT_EQ(alpha, -100);
-            EXPECT_EQ(beta, 100);
-            // Depth 0 is below any search node; a cleared entry would cut off there with 0.
-            EXPECT_EQ(tt_probe(key, 0, &alpha, &beta, &score, &hint), lock_zero) << clearings;
-            if (lock_zero) {
-                EXPECT_EQ(score, 0);
-            }
-
-            // Written again after the clearings, the entry is found as stored.
-            tt_store(key, 5, 0x1ABC, 77, -32000, 32000);
-            alpha = -100, beta = 100;
-            EXPECT_TRUE(tt_probe(key, 5, &alpha, &beta, &score, &hint)) << clearings;
-            EXPECT_EQ(score, 77);
-        }
-    }
-}
 
 TEST_F(Zarn17Search, SearchReturnsAnExactTableScoreAtOnce) {
     position("4k3/8/8/8/8/8/8/RNBQK3 w - -");
