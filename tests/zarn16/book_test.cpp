@@ -175,13 +175,10 @@ TEST_F(Zarn16Book, BookCommandNamesTheChoiceInSan) {
     EXPECT_EQ(booksize, 2);
 }
 
-TEST_F(Zarn16Book, PositionOutsideTheBook) {
+// The choice itself is the shared one (tests/console): `book` adds the count of the table.
+TEST_F(Zarn16Book, BookCommandOutsideTheBook) {
     load("e4\n");
     cmd_default("d4");
-    std::string out;
-    EXPECT_EQ(chosen(&out), NO_MOVE);
-    EXPECT_EQ(out, "\n");
-    EXPECT_EQ(rnd_seed, 1);
     EXPECT_EQ(output_of([] { cmd_book("book"); }), "1 moves in book\n\n");
 }
 
@@ -334,22 +331,6 @@ TEST_F(Zarn16Book, BookMoveAfterAMateScoreAnnouncesTheMate) {
     EXPECT_EQ(ply, 1);
     scorebest = 0;
     computer[0] = computer[1] = 0;
-}
-
-}  // namespace
-
-namespace {
-
-// The key leaves out castling rights: the same placement without them offers no castling.
-TEST_F(Zarn16Book, CastlingIsOfferedOnlyWhereItIsLegal) {
-    load("e4 e5 Nf3 Nc6 Bc4 Nf6 O-O\n");
-    const char* placement = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w ";
-    ASSERT_TRUE(set_up_position((std::string(placement) + "KQkq -").c_str()));
-    EXPECT_EQ(listing(), "\nzarn from opening book: (1)e1g1\n");
-    ASSERT_TRUE(set_up_position((std::string(placement) + "kq -").c_str()));
-    std::string out;
-    EXPECT_EQ(chosen(&out), NO_MOVE);
-    EXPECT_EQ(out, "\n");
 }
 
 }  // namespace

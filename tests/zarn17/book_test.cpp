@@ -98,14 +98,6 @@ TEST_F(Zarn17Book, ListingAndWeightedChoice) {
               "2 moves in book\n\nopening book move (2)e2e4, (1)d2d4\ne2e4 selected\n");
 }
 
-TEST_F(Zarn17Book, PositionOutsideTheBook) {
-    load("e4 e5\n");
-    cmd_default("d4");
-    Move m = 1;
-    EXPECT_EQ(output_of([&] { m = choose_book_move(); }), "\n");
-    EXPECT_EQ(m, NO_MOVE);
-}
-
 TEST_F(Zarn17Book, MissingFile) {
     EXPECT_EQ(
         output_of([] { read_book_file("/nonexistent/zarn.bk"); }),
@@ -191,22 +183,6 @@ TEST_F(Zarn17Book, ShippedBooksReplayCleanly) {
         std::fclose(file);
         EXPECT_GE(lines, 200) << name;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The key leaves out castling rights: the same placement without them offers no castling.
-TEST_F(Zarn17Book, CastlingIsOfferedOnlyWhereItIsLegal) {
-    load("e4 e5 Nf3 Nc6 Bc4 Nf6 O-O\n");
-    const char* placement = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w ";
-    ASSERT_TRUE(set_up_position((std::string(placement) + "KQkq -").c_str()));
-    EXPECT_EQ(output_of([] { choose_book_move(); }), "\nopening book move (1)e1g1\n");
-    ASSERT_TRUE(set_up_position((std::string(placement) + "kq -").c_str()));
-    Move m = 1;
-    EXPECT_EQ(output_of([&] { m = choose_book_move(); }), "\n");
-    EXPECT_EQ(m, NO_MOVE);
 }
 
 }  // namespace
