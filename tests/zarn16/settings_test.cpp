@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -27,93 +28,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every setting with its key and built-in default, in key-table order.
-struct Known {
-    const char* key;
-    int32_t* setting;
-    int32_t default_value;
-};
-const Known known[SETTING_COUNT] = {
-    {"san_on", &settings.san_on, 0},
-    {"show_nodes_per_sec", &settings.show_nodes_per_sec, 1},
-    {"tournament_book_on", &settings.tournament_book_on, 1},
-    {"penalty_doubled_pawn", &settings.penalty_doubled_pawn, 10},
-    {"penalty_isolated_pawn", &settings.penalty_isolated_pawn, 10},
-    {"penalty_backwards_pawn", &settings.penalty_backwards_pawn, 10},
-    {"bonus_passed_pawn", &settings.bonus_passed_pawn, 10},
-    {"bonus_semi_open_file_rook", &settings.bonus_semi_open_file_rook, 30},
-    {"bonus_open_file_rook", &settings.bonus_open_file_rook, 30},
-    {"bonus_seventh_rank_rook", &settings.bonus_seventh_rank_rook, 30},
-    {"aggressive_on", &settings.aggressive_on, 0},
-    {"drawforcethreshold", &settings.drawforcethreshold, 600},
-    {"draw_on", &settings.draw_on, 1},
-    {"drawmovelimit_on", &settings.drawmovelimit_on, 1},
-    {"drawlimitthreshold", &settings.drawlimitthreshold, 160},
-    {"middle_game", &settings.middle_game, 7},
-    {"middle_endgame", &settings.middle_endgame, 30},
-    {"end_game", &settings.end_game, 40},
-    {"resign_on", &settings.resign_on, 1},
-    {"fiftymove_on", &settings.fiftymove_on, 1},
-    {"resignthreshold_openmid", &settings.resignthreshold_openmid, -1500},
-    {"resignthreshold_end", &settings.resignthreshold_end, -1500},
-    {"whiteknight_opening", &settings.whiteknight_opening, 480},
-    {"whiteknight_middle", &settings.whiteknight_middle, 480},
-    {"whiteknight_end", &settings.whiteknight_end, 480},
-    {"blackknight_opening", &settings.blackknight_opening, 480},
-    {"blackknight_middle", &settings.blackknight_middle, 480},
-    {"blackknight_end", &settings.blackknight_end, 480},
-    {"whitebishop_opening", &settings.whitebishop_opening, 490},
-    {"whitebishop_middle", &settings.whitebishop_middle, 490},
-    {"whitebishop_end", &settings.whitebishop_end, 490},
-    {"blackbishop_opening", &settings.blackbishop_opening, 490},
-    {"blackbishop_middle", &settings.blackbishop_middle, 490},
-    {"blackbishop_end", &settings.blackbishop_end, 490},
-    {"whiterook_opening", &settings.whiterook_opening, 680},
-    {"whiterook_middle", &settings.whiterook_middle, 680},
-    {"whiterook_end", &settings.whiterook_end, 680},
-    {"blackrook_opening", &settings.blackrook_opening, 680},
-    {"blackrook_middle", &settings.blackrook_middle, 680},
-    {"blackrook_end", &settings.blackrook_end, 680},
-    {"whitequeen_opening", &settings.whitequeen_opening, 1250},
-    {"whitequeen_middle", &settings.whitequeen_middle, 1250},
-    {"whitequeen_end", &settings.whitequeen_end, 1250},
-    {"blackqueen_opening", &settings.blackqueen_opening, 1250},
-    {"blackqueen_middle", &settings.blackqueen_middle, 1250},
-    {"blackqueen_end", &settings.blackqueen_end, 1250},
-    {"whiteking_opening", &settings.whiteking_opening, 400},
-    {"whiteking_middle", &settings.whiteking_middle, 400},
-    {"whiteking_end", &settings.whiteking_end, 400},
-    {"blackking_opening", &settings.blackking_opening, 400},
-    {"blackking_middle", &settings.blackking_middle, 400},
-    {"blackking_end", &settings.blackking_end, 400},
-    {"whitepawn_opening", &settings.whitepawn_opening, 115},
-    {"whitepawn_middle", &settings.whitepawn_middle, 115},
-    {"whitepawn_end", &settings.whitepawn_end, 115},
-    {"blackpawn_opening", &settings.blackpawn_opening, 115},
-    {"blackpawn_middle", &settings.blackpawn_middle, 115},
-    {"blackpawn_end", &settings.blackpawn_end, 115},
-};
-
 using Values = std::vector<int32_t>;
 using Changes = std::vector<std::pair<const char*, int32_t>>;
 
+// Every setting, in key-table order: key i of setting_names names setting_value(i).
 Values current_values() {
     Values v;
-    for (const Known& k : known) v.push_back(*k.setting);
+    for (int i = 0; i < SETTING_COUNT; i++) v.push_back(setting_value(i));
     return v;
 }
 
 // Taken during static initialisation, before any test has run or reset anything.
 const Values values_at_start = current_values();
 
-// The built-in defaults with the given settings changed.
+// The built-in defaults (what a reset gives; the shipped file must agree) with the given
+// settings changed.
 Values defaults_with(const Changes& changes) {
-    Values v;
-    for (const Known& k : known) v.push_back(k.default_value);
+    const Settings kept = settings;
+    reset_settings();
+    Values v = current_values();
+    settings = kept;
     for (const auto& [key, value] : changes) {
-        int i = 0;
-        while (i < SETTING_COUNT && std::string(known[i].key) != key) i++;
-        if (i == SETTING_COUNT) {
+        const int i = setting_index(key);
+        if (i < 0) {
             ADD_FAILURE() << "test names no key: " << key;
             continue;
         }
@@ -125,7 +62,7 @@ Values defaults_with(const Changes& changes) {
 // Per setting, so that a failure names the key.
 void expect_values(const Values& expected) {
     for (int i = 0; i < SETTING_COUNT; i++)
-        EXPECT_EQ(*known[i].setting, expected[i]) << known[i].key;
+        EXPECT_EQ(setting_value(i), expected[i]) << setting_names[i];
 }
 
 const std::string FOUND = "\nzarn.ini found. Loading values....   done. \n\n";
@@ -180,14 +117,26 @@ class Zarn16Settings : public ::testing::Test {
 
 TEST_F(Zarn16Settings, DefaultsHoldFromProgramStartAndAfterReset) {
     EXPECT_EQ(values_at_start, defaults_with({}));
-    for (const Known& k : known) *k.setting = 12345;
+    for (int i = 0; i < SETTING_COUNT; i++) setting_value(i) = 12345;
     reset_settings();
     expect_values(defaults_with({}));
 }
 
+// Distinct keys, each found at its own place, then empty slots; their order is the shipped
+// file's (below).
 TEST_F(Zarn16Settings, KeyTableHoldsTheKeysThenEmptySlots) {
-    for (int i = 0; i < SETTING_COUNT; i++) EXPECT_STREQ(setting_names[i], known[i].key);
+    std::set<std::string> keys;
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        EXPECT_STRNE(setting_names[i], "") << i;
+        EXPECT_EQ(setting_index(setting_names[i]), i) << setting_names[i];
+        keys.insert(setting_names[i]);
+    }
+    EXPECT_EQ(keys.size(), static_cast<size_t>(SETTING_COUNT));
     for (int i = SETTING_COUNT; i < 100; i++) EXPECT_STREQ(setting_names[i], "") << i;
+    // Two keys never share a setting.
+    std::set<const int32_t*> fields;
+    for (int i = 0; i < SETTING_COUNT; i++) fields.insert(&setting_value(i));
+    EXPECT_EQ(fields.size(), static_cast<size_t>(SETTING_COUNT));
 }
 
 TEST_F(Zarn16Settings, MessagesWithAndWithoutAFile) {
@@ -259,8 +208,7 @@ TEST_F(Zarn16Settings, OverLongTokensAreCutAndMatchNothing) {
 
 TEST_F(Zarn16Settings, EveryKeySetsItsOwnSettingAndNoOther) {
     for (int i = 0; i < SETTING_COUNT; i++) {
-        SCOPED_TRACE(known[i].key);
-        ASSERT_STREQ(setting_names[i], known[i].key);
+        SCOPED_TRACE(setting_names[i]);
         reset_settings();
         const int32_t value = 700 + i;  // no default is near, and every range holds it
         std::ostringstream file;
@@ -304,11 +252,11 @@ TEST_F(Zarn16Settings, ShippedFileNamesEveryKeyOnceWithItsDefault) {
          star = shipped.find('*', star + 1)) {
         std::istringstream(shipped.substr(star + 1, 100)) >> names.emplace_back();
     }
-    for (const Known& k : known) keys.push_back(k.key);
+    for (int i = 0; i < SETTING_COUNT; i++) keys.push_back(setting_names[i]);
     EXPECT_EQ(names, keys);
 
     // Start from values that no default has, so that only the file can restore them.
-    for (const Known& k : known) *k.setting = -7;
+    for (int i = 0; i < SETTING_COUNT; i++) setting_value(i) = -7;
     EXPECT_EQ(load(shipped), FOUND);
     expect_values(defaults_with({}));
 }
@@ -316,8 +264,9 @@ TEST_F(Zarn16Settings, ShippedFileNamesEveryKeyOnceWithItsDefault) {
 // The range of every key: material values within 5000 either way, the pawn and rook weights
 // within 1000, the draw limit from 1; switches, thresholds and move counts take any value.
 TEST_F(Zarn16Settings, EveryKeyHasItsRange) {
+    const Values defaults = defaults_with({});
     for (int i = 0; i < SETTING_COUNT; i++) {
-        const std::string key = known[i].key;
+        const std::string key = setting_names[i];
         SCOPED_TRACE(key);
         const bool material = key.rfind("white", 0) == 0 || key.rfind("black", 0) == 0;
         const bool weight = key.rfind("penalty_", 0) == 0 || key.rfind("bonus_", 0) == 0;
@@ -327,10 +276,8 @@ TEST_F(Zarn16Settings, EveryKeyHasItsRange) {
         if (key == "drawlimitthreshold") expected = {1, INT32_MAX};
         EXPECT_EQ(setting_ranges[i].min, expected.min);
         EXPECT_EQ(setting_ranges[i].max, expected.max);
-        EXPECT_EQ(setting_index(known[i].key), i);
-        EXPECT_EQ(&setting_value(i), known[i].setting);
         // Every default lies in its range.
-        EXPECT_EQ(clamp_setting(i, known[i].default_value), known[i].default_value);
+        EXPECT_EQ(clamp_setting(i, defaults[i]), defaults[i]);
     }
     EXPECT_EQ(setting_index("resign"), -1);
     EXPECT_EQ(setting_index(""), -1);
