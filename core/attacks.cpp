@@ -43,7 +43,7 @@ inline void count_reach(SideRecord& side, Square s, int k, uint64_t occupied, in
     const uint64_t stops = occupied | ends;
     const int step = king_step[1 << k];
     for (Square t = s + step;; t += step) {
-        side.attack[t] += delta;
+        side.attack[t] = static_cast<uint8_t>(side.attack[t] + delta);
         if (stops >> t & 1) break;
     }
 }
@@ -58,7 +58,9 @@ template <int first, int stride>
 }
 
 inline void count_steps(SideRecord& side, Square s, const Targets& targets, int delta) {
-    for (int i = 0, n = targets.count[s]; i < n; i++) side.attack[targets.square[s][i]] += delta;
+    for (int i = 0, n = targets.count[s]; i < n; i++)
+        side.attack[targets.square[s][i]] =
+            static_cast<uint8_t>(side.attack[targets.square[s][i]] + delta);
 }
 
 // Adds man p on s to its side's records (delta 1) or takes it away (-1): delta on every
@@ -98,16 +100,16 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
         case W_KNIGHT:
         case B_KNIGHT: count_steps(side, s, knight_targets, delta); break;
         case W_PAWN:
-            side.pawns[file + 1] += delta;
+            side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
             if (rank == 7) break;  // only a set-up puts a pawn here; it attacks nothing
-            if (file != 7) side.attack[s + 9] += delta;
-            if (file != 0) side.attack[s - 7] += delta;
+            if (file != 7) side.attack[s + 9] = static_cast<uint8_t>(side.attack[s + 9] + delta);
+            if (file != 0) side.attack[s - 7] = static_cast<uint8_t>(side.attack[s - 7] + delta);
             break;
         case B_PAWN:
-            side.pawns[file + 1] += delta;
+            side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
             if (rank == 0) break;
-            if (file != 7) side.attack[s + 7] += delta;
-            if (file != 0) side.attack[s - 9] += delta;
+            if (file != 7) side.attack[s + 7] = static_cast<uint8_t>(side.attack[s + 7] + delta);
+            if (file != 0) side.attack[s - 9] = static_cast<uint8_t>(side.attack[s - 9] + delta);
             break;
         default: break;
     }

@@ -172,8 +172,8 @@ int64_t add_book_lines_from_start(FILE* file) {
     const int64_t saved_extension = extension;
     const int saved_fifty = fiftymoverule, saved_without_capture = moveswithoutcapture;
     std::memcpy(saved_board, board, sizeof board);
-    std::memcpy(saved_keys, hash_stack, sizeof(Key) * (saved_ply + 1));
-    std::memcpy(saved_undo, undo_stack, saved_undo_sp);
+    std::memcpy(saved_keys, hash_stack, sizeof(Key) * static_cast<size_t>(saved_ply + 1));
+    std::memcpy(saved_undo, undo_stack, static_cast<size_t>(saved_undo_sp));
 
     // 2. Replay from the initial position, White to move, with empty stacks.
     std::memset(board, 0, sizeof board);
@@ -186,8 +186,8 @@ int64_t add_book_lines_from_start(FILE* file) {
 
     // 3. Bring the game back; reading a book plays no move of it.
     std::memcpy(board, saved_board, sizeof board);
-    std::memcpy(hash_stack, saved_keys, sizeof(Key) * (saved_ply + 1));
-    std::memcpy(undo_stack, saved_undo, saved_undo_sp);
+    std::memcpy(hash_stack, saved_keys, sizeof(Key) * static_cast<size_t>(saved_ply + 1));
+    std::memcpy(undo_stack, saved_undo, static_cast<size_t>(saved_undo_sp));
     ply = saved_ply;
     undo_sp = saved_undo_sp;
     extension = saved_extension;

@@ -55,10 +55,10 @@ bool one_king_each(const uint8_t* squares) {
 // Castling rights need the king and that rook on their first squares.
 uint8_t possible_castling(uint8_t rights) {
     const bool white_king = board[E1] == W_KING, black_king = board[E8] == B_KING;
-    if (!white_king || board[H1] != W_ROOK) rights &= ~1;
-    if (!white_king || board[A1] != W_ROOK) rights &= ~2;
-    if (!black_king || board[H8] != B_ROOK) rights &= ~4;
-    if (!black_king || board[A8] != B_ROOK) rights &= ~8;
+    if (!white_king || board[H1] != W_ROOK) rights &= static_cast<uint8_t>(~1);
+    if (!white_king || board[A1] != W_ROOK) rights &= static_cast<uint8_t>(~2);
+    if (!black_king || board[H8] != B_ROOK) rights &= static_cast<uint8_t>(~4);
+    if (!black_king || board[A8] != B_ROOK) rights &= static_cast<uint8_t>(~8);
     return rights;
 }
 

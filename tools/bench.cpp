@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::printf("depth %d nodes %llu time %.3f s nps %.0f\n", depth,
-                static_cast<unsigned long long>(total), seconds, total / seconds);
+                static_cast<unsigned long long>(total), seconds,
+                static_cast<double>(total) / seconds);
     return 0;
 }

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("zarn%d perft %d: %llu nodes, %.3f s, %.0f nodes per second\n", edition, depth,
-                static_cast<unsigned long long>(n), seconds, seconds > 0 ? n / seconds : 0.0);
+                static_cast<unsigned long long>(n), seconds,
+                seconds > 0 ? static_cast<double>(n) / seconds : 0.0);
     return 0;
 }
 #endif
