@@ -15,7 +15,6 @@
 #include "zarn16/search/settings.h"
 
 using namespace zarn;
-using zarn_test::reset_program_state;
 
 namespace {
 

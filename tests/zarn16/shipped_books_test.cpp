@@ -19,7 +19,6 @@
 #include "tests/support/program_state.h"
 
 using namespace zarn;
-using zarn_test::reset_program_state;
 
 namespace {
 

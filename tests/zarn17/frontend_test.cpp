@@ -16,7 +16,6 @@
 
 using namespace zarn;
 using zarn_test::output_of;
-using zarn_test::reset_program_state;
 
 namespace {
 
