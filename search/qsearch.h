@@ -1,0 +1,59 @@
+// The capture search both editions run, written once over a policy of what differs between
+// them. Owns no state; the edition's search supplies its node count, evaluation and stop flag
+// through the Policy parameter (see capture_search). Called by each edition's search at its
+// leaves, and by itself.
+#pragma once
+#include "core/attacks.h"
+#include "core/makemove.h"
+#include "core/movegen.h"
+
+namespace zarn {
+
+// Fail-soft: the side to move may stand pat on the evaluation, or try the captures that keep
+// material (and promotions and castling), best order key first. Policy provides, as static
+// members:
+//   count_node(): counts the node (and may poll the clock or the client);
+//   evaluate(): the score of the position for the side to move;
+//   stopped(): whether the search has been stopped, after which the result is 0;
+//   stand_pat_raises_alpha: whether the stand-pat score raises alpha (zarn17) or only ends
+//   the node when it reaches beta (zarn16).
+template <class Policy>
+int capture_search(int alpha, int beta) {
+    // 1. Count the node; its attack records are current, and so its key.
+    Policy::count_node();
+    refresh_position_key_after_attacks();
+
+    // 2. Stand pat.
+    int best = Policy::evaluate();
+    if (best >= beta) return best;
+    if constexpr (Policy::stand_pat_raises_alpha)
+        if (best > alpha) alpha = best;
+    if (!room_for_move()) return best;  // the line has reached the end of the stacks
+
+    // 3. The captures, best first, until one reaches beta.
+    const int mark = move_sp;
+    generate_moves(QUIESCENCE_CAPS);
+    for (int taken = 0; move_sp > mark; taken++) {
+        const Move m = take_best_move(mark, taken);
+        if (!make_legal_move(m)) continue;
+        const int v = -capture_search<Policy>(-beta, -alpha);
+        take_back_move();
+        if (Policy::stopped()) {
+            move_sp = mark;
+            return 0;
+        }
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    move_sp = mark;
+                    return best;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace zarn
