@@ -20,6 +20,7 @@ namespace zarn {
 
 int computer[2];
 bool awaiting_first_line = true;
+bool computer_waits = false;
 
 const Command* find_command(const char* word) {
     const Command* c = zarn_commands;
@@ -79,7 +80,7 @@ void command_loop(FILE* in) {
         }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
-        while (computer[ply & 1]) computer_turn();
+        while (computer[ply & 1] && !computer_waits) computer_turn();
     }
 }
 
@@ -198,10 +199,13 @@ void cmd_default(const char* line) {
         return;
     }
     play_game_move(m);
+    computer_waits = false;
     if (xboard_mode == 0) print_board();
 }
 
-// The last move of each side goes back; the computer keeps its colour.
+// The last move of each side goes back; the computer keeps its colour. After `white`,
+// `black` or a set-up there may be one ply only, which leaves the computer's side to move:
+// it waits all the same, since the interface has the move.
 void cmd_remove(const char*) {
     if (undo_sp == 0) {
         std::printf("cannot undo move\n");
@@ -209,15 +213,20 @@ void cmd_remove(const char*) {
     }
     take_back_move();
     if (undo_sp > 0) take_back_move();
+    computer_waits = true;
 }
 
-void cmd_both(const char*) { computer[0] = computer[1] = 1; }
+void cmd_both(const char*) {
+    computer[0] = computer[1] = 1;
+    computer_waits = false;
+}
 
 void cmd_force(const char*) { computer[0] = computer[1] = 0; }
 
 void cmd_go(const char*) {
     computer[ply & 1] = 1;
     computer[(ply & 1) ^ 1] = 0;
+    computer_waits = false;
 }
 
 void cmd_undo(const char*) {
@@ -227,6 +236,7 @@ void cmd_undo(const char*) {
     }
     take_back_move();
     computer[0] = computer[1] = 0;
+    computer_waits = true;
 }
 
 void cmd_otim(const char* line) {

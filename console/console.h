@@ -20,6 +20,9 @@ void computer_turn();
 
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 extern bool awaiting_first_line;  // the loop has read no line yet: "uci" would start UCI
+// Set by `remove` and `undo`: the computer keeps its colour but does not move by itself
+// until `go`, `both` or a move played hands it the turn again.
+extern bool computer_waits;
 
 // Program start: unbuffered standard streams, the banner and a newline, and interrupts
 // ignored for the whole run.

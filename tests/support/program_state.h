@@ -65,6 +65,7 @@ inline void reset_program_state() {
     booksize = 0;
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     computer[0] = computer[1] = 0;
+    computer_waits = false;
 
     // The search and its results.
     nodes = 0;
