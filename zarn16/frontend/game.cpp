@@ -60,9 +60,9 @@ void announce(Move m) {
 
 }  // namespace
 
-// A piece move (castling aside) that the computer plays and has written in SAN counts once for
-// both game counters, a capture restarting them first. Listings, the thinking lines and the
-// `book` command print moves without counting them.
+// A piece move (castling aside) that the computer plays counts once for both game counters, a
+// capture restarting them first, whichever notation san_on writes it in. Listings, the
+// thinking lines and the `book` command print moves without counting them.
 void count_announced_move(Move m) {
     const Piece mover = board[from_square(m)];
     if (mover == W_PAWN || mover == B_PAWN || m == WHITE_OO || m == WHITE_OOO || m == BLACK_OO ||
@@ -189,7 +189,7 @@ void computer_turn() {
         return;
     }
     announce(m);
-    if (settings.san_on == 1) count_announced_move(m);
+    count_announced_move(m);
     play_game_move(m);
     if (xboard_mode == 0) print_board();
 }
