@@ -74,6 +74,8 @@ inline void reset_program_state() {
     std::memset(pv_array, 0, sizeof pv_array);
     std::memset(piece_square, 0, sizeof piece_square);
     max_time = DEFAULT_BUDGET;
+    interface_clock = InterfaceClock{};
+    hard_stop_armed = false;
     lastscore = scorebest = 0;
     resigncounter = 0;
     stop_search = 0;

@@ -46,7 +46,9 @@ class Zarn17Frontend : public ::testing::Test {
     }
 };
 
+// The console's meanings (an interface's `st` counts seconds: tests/console/clock_test.cpp).
 TEST_F(Zarn17Frontend, ClockCommandsSetTheBudget) {
+    xboard_mode = 0;
     struct Case {
         const char* line;
         void (*handler)(const char*);
