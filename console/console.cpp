@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unistd.h>
 
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -54,6 +55,34 @@ namespace {
 extern "C" void catch_sigint(int) { std::signal(SIGINT, catch_sigint); }
 
 }  // namespace
+
+void read_arguments(int argc, char** argv, const char* usage, const char* version) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", version);
+            std::exit(0);
+        }
+        std::fprintf(stderr, "%s: unknown option '%s' (see %s --help)\n", argv[0], argv[i],
+                     argv[0]);
+        std::exit(2);
+    }
+}
+
+void tell_missing_file(const char* file) {
+    static char told[8][64];
+    static int told_count = 0;
+    if (std::strncmp(file, "./", 2) == 0) file += 2;
+    for (int i = 0; i < told_count; i++)
+        if (std::strcmp(told[i], file) == 0) return;
+    if (told_count < 8) std::snprintf(told[told_count++], sizeof told[0], "%s", file);
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, "?");
+    std::fprintf(stderr, "working folder %s has no %s\n", folder, file);
+}
 
 void open_console(const char* banner) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
