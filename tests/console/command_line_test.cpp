@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                               {"books/white_book.bk", "books/black_book.bk", nullptr}},
                       Program{
                           "zarn16", "zarn16 (ZARN 1.6g)", {"big.bk", "tournament.bk", "zarn.ini"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
