@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/clock.h"
 #include "core/makemove.h"
 #include "core/tt.h"
 #include "notation/book.h"
@@ -41,14 +42,19 @@ Move choose_from_book(void (*print_move)(Move)) {
 }
 
 Move book_or_search(Move (*book)(), Move (*search)()) {
-    // 1. The book, while it lasts (the lookup writes the out-of-book notice once).
-    const Move m = book();
-    if (m != NO_MOVE) return m;
+    // 1. Under an interface's clock the move is due from now, whatever comes before the search.
+    arm_hard_stop(get_ms());
 
-    // 2. Otherwise give the book up for the rest of the game and search with fresh tables.
-    booksize = 0;
-    clear_search_tables();
-    return search();
+    // 2. The book, while it lasts (the lookup writes the out-of-book notice once).
+    Move m = book();
+    if (m == NO_MOVE) {
+        // 3. Otherwise give the book up for the rest of the game and search with fresh tables.
+        booksize = 0;
+        clear_search_tables();
+        m = search();
+    }
+    disarm_hard_stop();
+    return m;
 }
 
 }  // namespace zarn

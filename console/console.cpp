@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unistd.h>
 
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -20,6 +21,7 @@ namespace zarn {
 
 int computer[2];
 bool awaiting_first_line = true;
+bool computer_waits = false;
 
 const Command* find_command(const char* word) {
     const Command* c = zarn_commands;
@@ -54,6 +56,34 @@ extern "C" void catch_sigint(int) { std::signal(SIGINT, catch_sigint); }
 
 }  // namespace
 
+void read_arguments(int argc, char** argv, const char* usage, const char* version) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", version);
+            std::exit(0);
+        }
+        std::fprintf(stderr, "%s: unknown option '%s' (see %s --help)\n", argv[0], argv[i],
+                     argv[0]);
+        std::exit(2);
+    }
+}
+
+void tell_missing_file(const char* file) {
+    static char told[8][64];
+    static int told_count = 0;
+    if (std::strncmp(file, "./", 2) == 0) file += 2;
+    for (int i = 0; i < told_count; i++)
+        if (std::strcmp(told[i], file) == 0) return;
+    if (told_count < 8) std::snprintf(told[told_count++], sizeof told[0], "%s", file);
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, "?");
+    std::fprintf(stderr, "working folder %s has no %s\n", folder, file);
+}
+
 void open_console(const char* banner) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
@@ -79,7 +109,7 @@ void command_loop(FILE* in) {
         }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
-        while (computer[ply & 1]) computer_turn();
+        while (computer[ply & 1] && !computer_waits) computer_turn();
     }
 }
 
@@ -198,10 +228,13 @@ void cmd_default(const char* line) {
         return;
     }
     play_game_move(m);
+    computer_waits = false;
     if (xboard_mode == 0) print_board();
 }
 
-// The last move of each side goes back; the computer keeps its colour.
+// The last move of each side goes back; the computer keeps its colour. After `white`,
+// `black` or a set-up there may be one ply only, which leaves the computer's side to move:
+// it waits all the same, since the interface has the move.
 void cmd_remove(const char*) {
     if (undo_sp == 0) {
         std::printf("cannot undo move\n");
@@ -209,15 +242,20 @@ void cmd_remove(const char*) {
     }
     take_back_move();
     if (undo_sp > 0) take_back_move();
+    computer_waits = true;
 }
 
-void cmd_both(const char*) { computer[0] = computer[1] = 1; }
+void cmd_both(const char*) {
+    computer[0] = computer[1] = 1;
+    computer_waits = false;
+}
 
 void cmd_force(const char*) { computer[0] = computer[1] = 0; }
 
 void cmd_go(const char*) {
     computer[ply & 1] = 1;
     computer[(ply & 1) ^ 1] = 0;
+    computer_waits = false;
 }
 
 void cmd_undo(const char*) {
@@ -227,6 +265,7 @@ void cmd_undo(const char*) {
     }
     take_back_move();
     computer[0] = computer[1] = 0;
+    computer_waits = true;
 }
 
 void cmd_otim(const char* line) {

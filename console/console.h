@@ -20,10 +20,20 @@ void computer_turn();
 
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 extern bool awaiting_first_line;  // the loop has read no line yet: "uci" would start UCI
+// Set by `remove` and `undo`: the computer keeps its colour but does not move by itself
+// until `go`, `both` or a move played hands it the turn again.
+extern bool computer_waits;
 
+// The command line: with no arguments nothing happens. `--help` or `-h` writes `usage` and
+// `--version` the program's name and version, each ending the program with status 0; any
+// other argument is refused on standard error with status 2.
+void read_arguments(int argc, char** argv, const char* usage, const char* version);
 // Program start: unbuffered standard streams, the banner and a newline, and interrupts
 // ignored for the whole run.
 void open_console(const char* banner);
+// A data file (a book, zarn.ini) is missing from the working folder: one line on standard
+// error names the folder's full path and the file, once in a run for each file.
+void tell_missing_file(const char* file);
 // Reads and runs commands until the end of input; the computer moves after each command
 // while the side to move is its own. A first line "uci" hands the rest of the run to the
 // UCI loop (console/uci.h). Tests feed it streams other than standard input.

@@ -519,10 +519,11 @@ int uci_budget(int no_limit) {
     if (l.infinite) return INT32_MAX;
     if (l.has_movetime) return l.movetime;
     if (!l.has_time[side]) return no_limit;
-    // A quarter of the clock stays in hand whatever the increment promises.
+    // The moves to go share the clock as xboard's `level` has them do; a quarter of the
+    // clock stays in hand whatever the increment promises.
     const long long left = l.time[side];
     long long budget = static_cast<long long>(uci_clock_budget(l.time[side])) + l.inc[side];
-    if (l.movestogo > 0) budget = std::min(budget, left / l.movestogo + l.inc[side]);
+    if (l.movestogo > 0) budget = std::max(budget, left / l.movestogo + l.inc[side]);
     budget = std::min(budget, left - left / 4);
     return static_cast<int>(std::max(budget, 0LL));
 }

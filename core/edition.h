@@ -37,8 +37,8 @@ inline constexpr int BOOK_LINE_SIZE = is_zarn16 ? 1024 : 128;
 inline constexpr int COMMAND_LINE_SIZE = is_zarn16 ? 256 : 128;
 
 // zarn16 counters: the generator and make_move add to `extension`; a capture or a pawn move
-// of the game clears `fiftymoverule` (play_game_move), and a computer move announced in SAN
-// moves both game counters (zarn16's front end).
+// of the game clears `fiftymoverule` (play_game_move), and each computer move moves both game
+// counters (zarn16's front end).
 // zarn17 keeps `fiftymoverule` and `moveswithoutcapture` in its adjudication step instead.
 // `extension` is counted in 64 bits: the generator adds to it at every node, which passes
 // 2^31 within a search of a minute or two.

@@ -18,6 +18,8 @@
 #   ZARN_INC        xboard -inc, increment in seconds (default 0.2; xboard
 #                   sends "level 0 0:20 0.2", so the engine must accept a
 #                   decimal increment)
+#   ZARN_ST         xboard -st, time per move as minutes[:seconds] (0:01 is one second),
+#                   in place of ZARN_TC and ZARN_INC; xboard then sends "st" in seconds
 #   ZARN_TIMEOUT    hard limit in seconds for one match's xboard run (default 170
 #                   per game)
 #   ZARN_MIN_MOVES  moves the engine under test must play in each game (default 20;
@@ -67,6 +69,8 @@ match=${ZARN_MATCH:-1}
 [[ $match =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_MATCH must be a positive number, not '$match'" >&2; exit 2; }
 tc=${ZARN_TC:-0:20}
 inc=${ZARN_INC:-0.2}
+st=${ZARN_ST:-}
+[[ -z $st || $st =~ ^[0-9]+(:[0-9]+)?$ ]] || { echo "ZARN_ST must be minutes[:seconds], not '$st'" >&2; exit 2; }
 hard_timeout=${ZARN_TIMEOUT:-$((170 * match))}
 min_moves=${ZARN_MIN_MOVES:-20}
 games=${ZARN_GAMES:-2}
@@ -133,7 +137,6 @@ args=(
     -fcp "$engine_cmd" -fd "$engine_dir" -fn "$engine_name"
     -scp "$opponent_cmd" -sd "$opponent_dir" -sn "$opponent_name"
     -firstPlaysBlack "$first_plays_black"
-    -tc "$tc" -inc "$inc"
     -xponder                        # no pondering: both engines share the CPU
     -autoCallFlag true              # xboard itself ends the game on a fallen flag
     -testClaims true                # false result claims lose
@@ -146,6 +149,11 @@ args=(
     -saveSettingsOnExit false       # never write a settings file
     -soundProgram true              # no sound, no audio errors
 )
+if [ -n "$st" ]; then
+    args+=(-st "$st")
+else
+    args+=(-tc "$tc" -inc "$inc")
+fi
 # shellcheck disable=SC2206 # word splitting wanted
 extra_args=(${ZARN_XBOARD_ARGS:-})
 args+=("${extra_args[@]}")

@@ -63,6 +63,7 @@ inline void reset_program_state() {
     booksize = 0;
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     computer[0] = computer[1] = 0;
+    computer_waits = false;
 
     // The search and its results.
     nodes = 0;
@@ -71,6 +72,8 @@ inline void reset_program_state() {
     std::memset(pv_array, 0, sizeof pv_array);
     std::memset(piece_square, 0, sizeof piece_square);
     max_time = DEFAULT_BUDGET;
+    interface_clock = InterfaceClock{};
+    hard_stop_armed = false;
     lastscore = scorebest = 0;
     resigncounter = 0;
     stop_search = 0;

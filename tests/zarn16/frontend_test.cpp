@@ -92,7 +92,7 @@ TEST_F(Zarn16Counters, ListingsAndSearchesLeaveThem) {
     EXPECT_EQ(moveswithoutcapture, 10);
 }
 
-TEST_F(Zarn16Counters, ComputerMovesCountWhenWrittenInSan) {
+TEST_F(Zarn16Counters, ComputerMovesCountInEitherNotation) {
     // A lone king each: every computer move is a king move.
     for (int san_on : {0, 1}) {
         settings.san_on = san_on;
@@ -103,8 +103,8 @@ TEST_F(Zarn16Counters, ComputerMovesCountWhenWrittenInSan) {
             output_of([] { computer_turn(); });
         }
         EXPECT_EQ(ply, 3);
-        EXPECT_EQ(fiftymoverule, san_on ? 13 : 10);
-        EXPECT_EQ(moveswithoutcapture, san_on ? 13 : 10);
+        EXPECT_EQ(fiftymoverule, 13);
+        EXPECT_EQ(moveswithoutcapture, 13);
     }
     // The computer's only move takes the queen: both counts start again, and the capture
     // also restarts the fifty-move count.

@@ -351,13 +351,17 @@ class Zarn16Clock : public zarn_test::ZarnTest {
     zarn_test::CapturedOutput quiet{zarn_test::CapturedOutput::DISCARD};
 };
 
+// `st` and `level` at the console (an interface's meanings: tests/console/clock_test.cpp),
+// `time` from an interface.
 TEST_F(Zarn16Clock, PlainBudgets) {
     using namespace zarn;
+    xboard_mode = 0;
     cmd_st("st 5");
     EXPECT_EQ(max_time, 18000);
     EXPECT_EQ(maxdepth, 32);
     cmd_level("level 40 5 0");
     EXPECT_EQ(max_time, 144000);
+    xboard_mode = 1;
     ply = 38;  // move 20
     cmd_time("time 30000");
     EXPECT_EQ(max_time, 3600);
@@ -396,7 +400,9 @@ TEST_F(Zarn16Clock, AggressiveBudgetsAtFavouredMoveNumbers) {
         ply = 2 * (c.move_number - 1) + 1;
         cmd_time("time 30000");
         EXPECT_EQ(max_time, c.time_budget) << c.move_number;
+        xboard_mode = 0;
         cmd_st("st 5");
+        xboard_mode = 1;
         EXPECT_EQ(max_time, c.st_budget) << c.move_number;
     }
 }

@@ -43,7 +43,9 @@ class Zarn17Frontend : public zarn_test::ZarnTest {
     }
 };
 
+// The console's meanings (an interface's `st` counts seconds: tests/console/clock_test.cpp).
 TEST_F(Zarn17Frontend, ClockCommandsSetTheBudget) {
+    xboard_mode = 0;
     struct Case {
         const char* line;
         void (*handler)(const char*);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/computer_move.h"
+#include "console/console.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
@@ -19,6 +20,7 @@ bool read_book_file(const char* name) {
     FILE* file = open_regular_file(name);
     if (file == nullptr) {
         std::printf("\nzarn detects opening book not present: %s\n\n", name);
+        tell_missing_file(name);
         return false;
     }
     if (xboard_mode == 1) std::printf("\nLoading book...\n");

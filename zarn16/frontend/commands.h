@@ -19,7 +19,7 @@ void adjudicate_end_of_input();
 // the initial position, the settings, the book, the computer on Black, the book's seed.
 // In-process tests run it again to start afresh.
 void start_up();
-// The game counters' share of a computer move written in SAN, counted before it is played.
+// The game counters' share of a computer move, counted before it is played.
 void count_announced_move(Move m);
 // Puts everything that belongs to one game back to its start-up value: the resignation,
 // fifty-move and draw counts, the search's depth extension, the out-of-book notice and the

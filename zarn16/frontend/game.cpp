@@ -39,11 +39,12 @@ void set_budget(int number, int plain, int aggressive, int divisor) {
     max_time = scaled_budget(number, plain, aggressive, divisor);
 }
 
-void budget_per_move(const char* line, const char* title) {
-    int seconds;
-    if (!read_number(line, &seconds)) return;
+bool budget_per_move(const char* line, const char* title, int* number) {
+    if (!read_number(line, number)) return false;
     std::printf("%s%s\n", title, line);
-    set_budget(seconds, 3600, 5100, 1);
+    if (xboard_mode == 1) return true;  // the caller sets the interface's meaning
+    set_budget(*number, 3600, 5100, 1);
+    return true;
 }
 
 void announce(Move m) {
@@ -60,9 +61,9 @@ void announce(Move m) {
 
 }  // namespace
 
-// A piece move (castling aside) that the computer plays and has written in SAN counts once for
-// both game counters, a capture restarting them first. Listings, the thinking lines and the
-// `book` command print moves without counting them.
+// A piece move (castling aside) that the computer plays counts once for both game counters, a
+// capture restarting them first, whichever notation san_on writes it in. Listings, the
+// thinking lines and the `book` command print moves without counting them.
 void count_announced_move(Move m) {
     const Piece mover = board[from_square(m)];
     if (mover == W_PAWN || mover == B_PAWN || m == WHITE_OO || m == WHITE_OOO || m == BLACK_OO ||
@@ -156,10 +157,25 @@ void cmd_set_depth(const char* line) {
     std::printf("maximum search depth is %d plies\n", maxdepth);
 }
 
-void cmd_st(const char* line) { budget_per_move(line, "st command\ntime control\n"); }
+// At the console `st` and `level` budget their first number times 3.6 seconds. An interface
+// means seconds per move by `st`, and its `level` names the moves per control, which `time`
+// then shares the clock over.
+void cmd_st(const char* line) {
+    int seconds;
+    if (!budget_per_move(line, "st command\ntime control\n", &seconds) || xboard_mode != 1) return;
+    maxdepth = 32;
+    max_time = clamp_budget(static_cast<long long>(seconds) * 1000);
+    interface_clock.per_move_ms = max_time;
+}
 
 void cmd_level(const char* line) {
-    budget_per_move(line, "level command\ntournament time control\n");
+    int moves;
+    if (!budget_per_move(line, "level command\ntournament time control\n", &moves) ||
+        xboard_mode != 1)
+        return;
+    set_budget(moves, 3600, 5100, 1);
+    interface_clock.per_move_ms = 0;
+    interface_clock.moves_per_control = moves > 0 ? moves : 0;
 }
 
 int clock_budget(int centiseconds) { return scaled_budget(centiseconds, 36, 80, 300); }
@@ -169,7 +185,14 @@ void cmd_time(const char* line) {
     if (xboard_mode != 1 || !read_number(line, &centiseconds)) return;
     std::printf("%s", line);
     maxdepth = 32;
-    max_time = clock_budget(centiseconds);
+    // Under `st` every move has its time whatever is left.
+    interface_clock.time_left_ms = clamp_budget(static_cast<long long>(centiseconds) * 10);
+    interface_clock.has_time_left = true;
+    if (interface_clock.per_move_ms > 0)
+        max_time = interface_clock.per_move_ms;
+    else
+        max_time = clock_share(clock_budget(centiseconds), interface_clock.time_left_ms,
+                               moves_to_control());
 }
 
 void cmd_easy(const char* line) {
@@ -189,7 +212,7 @@ void computer_turn() {
         return;
     }
     announce(m);
-    if (settings.san_on == 1) count_announced_move(m);
+    count_announced_move(m);
     play_game_move(m);
     if (xboard_mode == 0) print_board();
 }

@@ -45,10 +45,11 @@ namespace {
 
 // Every node counts itself. Under UCI the search also looks at the client's input and at the
 // clock every 1024 nodes, so that stop is obeyed at once and movetime exactly; elsewhere the
-// clock is read only between iterations.
+// clock is read only between iterations, but for the hard stop of an interface's clock.
 inline void count_node() {
-    if ((++nodes & 1023) == 0 && uci_mode &&
-        (uci_interrupted(nodes) || ms_between(stop_time, get_ms()) >= 0))
+    if ((++nodes & 1023) == 0 &&
+        (uci_mode ? uci_interrupted(nodes) || ms_between(stop_time, get_ms()) >= 0
+                  : past_hard_stop()))
         stop_search = 1;
 }
 
@@ -306,8 +307,8 @@ Move root_search(int depth) {
     // and the root list at the bottom of the move stack.
     stop_search = 0;
     const int32_t start = get_ms();
-    stop_time =
-        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
+    stop_time = earliest_stop(
+        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time)));
     nodes = 0;
     root_ply = ply;
     init_piece_square();
@@ -317,6 +318,11 @@ Move root_search(int depth) {
 
     int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
     Move chosen = NO_MOVE;
+    struct {
+        int depth = 0, score = 0;
+        int32_t elapsed = 0;
+        Move move = NO_MOVE;
+    } completed;  // the last iteration that ran to its end
 
     // The limit is read again before every iteration: the search itself raises it.
     for (int d = 1; d <= depth + extension && !(uci_mode && d > uci_depth_limit()); d++) {
@@ -326,7 +332,19 @@ Move root_search(int depth) {
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;
         // Stopped under UCI: the unfinished iteration counts as far as its completed moves.
-        if (stop_search) break;
+        if (stop_search && uci_mode) break;
+        // Stopped by the interface's clock: the last completed iteration decides, and the
+        // search ends as one whose time ran out (without one, on the move in hand).
+        if (stop_search) {
+            move_sp = 0;
+            search_end = SearchEnd::MOVE;
+            if (completed.move == NO_MOVE) {
+                extension = 0;
+                return chosen;
+            }
+            pv = 0;  // the store holds the unfinished iteration's lines
+            return end_on_time(completed.depth, completed.score, completed.elapsed, completed.move);
+        }
 
         // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
@@ -342,6 +360,7 @@ Move root_search(int depth) {
         print_header(d, best_d, elapsed);
         print_line(chosen);
         scorebest = best_d;
+        completed = {d, best_d, elapsed, chosen};
 
         // 6. The best move stays first; the most expensive of the others follow.
         sort_moves(1, move_sp);

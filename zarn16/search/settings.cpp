@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
 #include "notation/readline.h"
 
 namespace zarn {
@@ -142,6 +143,7 @@ void load_settings() {
     FILE* file = open_regular_file(SETTINGS_FILE);
     if (file == nullptr) {
         std::printf("\nNo %s file found - setting internal default values.", SETTINGS_FILE);
+        tell_missing_file(SETTINGS_FILE);
         return;
     }
     std::printf("\n%s found. Loading values....   ", SETTINGS_FILE);

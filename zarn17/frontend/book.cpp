@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/computer_move.h"
+#include "console/console.h"
 #include "notation/moves.h"
 #include "notation/readline.h"
 
@@ -14,6 +15,7 @@ void read_book_file(const char* path) {
     FILE* file = open_regular_file(path);
     if (file == nullptr) {
         std::printf("\nopening books not present: %s\n\nplaying without opening book\n", path);
+        tell_missing_file(path);
         return;
     }
     const int64_t read = add_book_lines_from_start(file);

@@ -106,23 +106,35 @@ void cmd_set_depth(const char* line) {
     std::printf("maximum search depth is %d plies\n", maxdepth);
 }
 
-// `st` and `level` read one number and budget a tenth of it in seconds per move; `level`
-// thus reads the moves per time control of the xboard form and ignores base and increment.
+// At the console `st` and `level` read one number and budget a tenth of it in seconds per
+// move; `level` thus reads the moves per time control of the xboard form and ignores base
+// and increment. An interface means seconds by `st`, and its `level` names the moves per
+// control, which `time` then shares the clock over.
 namespace {
-void set_budget_per_move(const char* line, const char* title) {
-    int tenths;
-    if (!read_number(line, &tenths)) return;
+bool set_budget_per_move(const char* line, const char* title, int* number) {
+    if (!read_number(line, number)) return false;
     std::printf("%s", title);
     std::printf("%s\n", line);
     maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(tenths) * 100);
+    max_time = clamp_budget(static_cast<long long>(*number) * 100);
+    return true;
 }
 }  // namespace
 
-void cmd_st(const char* line) { set_budget_per_move(line, "st command\ntime control\n"); }
+void cmd_st(const char* line) {
+    int seconds;
+    if (!set_budget_per_move(line, "st command\ntime control\n", &seconds) || !xboard_mode) return;
+    max_time = clamp_budget(static_cast<long long>(seconds) * 1000);
+    interface_clock.per_move_ms = max_time;
+}
 
 void cmd_level(const char* line) {
-    set_budget_per_move(line, "level command\ntournament time control\n");
+    int moves;
+    if (!set_budget_per_move(line, "level command\ntournament time control\n", &moves) ||
+        !xboard_mode)
+        return;
+    interface_clock.per_move_ms = 0;
+    interface_clock.moves_per_control = moves > 0 ? moves : 0;
 }
 
 int clock_budget(int centiseconds) {
@@ -134,7 +146,18 @@ void cmd_time(const char* line) {
     if (!read_number(line, &centiseconds)) return;
     std::printf("%s", line);
     maxdepth = 32;
-    max_time = clock_budget(centiseconds);
+    if (!xboard_mode) {
+        max_time = clock_budget(centiseconds);
+        return;
+    }
+    // An interface's clock: under `st` every move has its time whatever is left.
+    interface_clock.time_left_ms = clamp_budget(static_cast<long long>(centiseconds) * 10);
+    interface_clock.has_time_left = true;
+    if (interface_clock.per_move_ms > 0)
+        max_time = interface_clock.per_move_ms;
+    else
+        max_time = clock_share(clock_budget(centiseconds), interface_clock.time_left_ms,
+                               moves_to_control());
 }
 
 void cmd_easy(const char* line) {

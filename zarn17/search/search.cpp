@@ -226,8 +226,8 @@ Move root_search(int depth) {
     stop_search = 0;
     const int32_t start = get_ms();
     nodes = 0;
-    stop_time =
-        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time));
+    stop_time = earliest_stop(
+        static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time)));
     root_ply = ply;
     init_piece_square();
     move_sp = 0;

@@ -1,0 +1,34 @@
+// The interface's clock and the hard stop of the computer's search.
+#include "core/clock.h"
+
+#include "core/position.h"
+
+namespace zarn {
+
+InterfaceClock interface_clock;
+bool hard_stop_armed = false;
+int32_t hard_stop_at = 0;
+
+int moves_to_control() {
+    const int per_control = interface_clock.moves_per_control;
+    if (per_control <= 0) return 0;
+    return per_control - (ply / 2) % per_control;
+}
+
+void arm_hard_stop(int32_t turn_start) {
+    const InterfaceClock& c = interface_clock;
+    long long budget;
+    if (c.per_move_ms > 0)
+        budget = c.per_move_ms - c.per_move_ms / 20 - 10;
+    else if (c.has_time_left)
+        budget = c.time_left_ms - c.time_left_ms / 4 - 10;
+    else {
+        hard_stop_armed = false;
+        return;
+    }
+    hard_stop_at = static_cast<int32_t>(static_cast<uint32_t>(turn_start) +
+                                        static_cast<uint32_t>(clamp_budget(std::max(budget, 1LL))));
+    hard_stop_armed = true;
+}
+
+}  // namespace zarn
