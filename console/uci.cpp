@@ -520,7 +520,8 @@ void cmd_setoption(const char* rest) {
     if (same_text(name, "OwnBook") || same_text(name, "Ponder")) {
         result = OptionResult::BAD_VALUE;
         if (is_check) {
-            (same_text(name, "OwnBook") ? own_book : ponder_option) = same_text(value, "true");
+            bool& option = same_text(name, "OwnBook") ? own_book : ponder_option;
+            option = same_text(value, "true");
             result = OptionResult::SET;
         }
     } else {
