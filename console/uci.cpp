@@ -198,7 +198,7 @@ bool next_line(char* line) {
 }
 
 // The ponder search goes on as a search of its own clock, which starts now.
-void ponder_hit() {
+void take_ponderhit() {
     pondering = false;
     uci_limits.infinite = ponder_given_infinite;
     if (ponder_given_infinite) return;
@@ -236,7 +236,7 @@ void look_at_input(bool wait) {
         } else if (std::strcmp(command, "stop") == 0) {
             stop_requested = true;
         } else if (std::strcmp(command, "ponderhit") == 0) {
-            if (pondering) ponder_hit();  // a ponderhit to any other search means nothing
+            if (pondering) take_ponderhit();  // a ponderhit to any other search means nothing
         } else {
             kept_end = nl + 1;  // for after the search
             if (ends_search(command)) stop_requested = true;
