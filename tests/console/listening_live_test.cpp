@@ -1,16 +1,22 @@
 // The UCI dialogue of both programs while a search runs, live through pipes: commands sent
 // while the program thinks, and pondering as a client drives it (go ponder, then ponderhit
-// or stop). The waits only bound how long an answer may take to come at all.
+// or stop). The waits only bound how long an answer may take to come at all. Then
+// transcripts: listening/NAME.in fed at once, as a client that does not wait sends it, and
+// the lines after the handshake other than info depth lines matched, one by one, against
+// the patterns of listening/NAME.out.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
 #include "tests/support/dialogue.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -183,5 +189,36 @@ TEST_P(UciLive, PonderOptionIsOfferedAndSet) {
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, UciLive, ::testing::Values("zarn17", "zarn16"),
                          [](const auto& p) { return std::string(p.param); });
+
+class UciTranscript : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(UciTranscript, AnswersMatchTheirPatterns) {
+    const auto [program, name] = GetParam();
+    const std::string fixtures = ZARN_SOURCE_DIR "/tests/console/listening/" + std::string(name);
+    const std::string input = zarn_test::read_file(fixtures + ".in");
+    std::istringstream patterns(zarn_test::read_file(fixtures + ".out"));
+    ASSERT_FALSE(input.empty()) << name;
+    auto run = zarn_test::run_program(std::string(ZARN_BINARY_DIR "/") + program, input,
+                                      ZARN_BINARY_DIR, 60);
+    EXPECT_EQ(run.status, 0);
+    const size_t start = run.output.find("\nuciok\n");
+    ASSERT_NE(start, std::string::npos) << run.output;
+    std::istringstream lines(run.output.substr(start + 7));
+    std::string line, pattern;
+    while (std::getline(lines, line)) {
+        if (line.rfind("info depth ", 0) == 0) continue;
+        ASSERT_TRUE(std::getline(patterns, pattern)) << "more than expected: " << line;
+        EXPECT_TRUE(std::regex_match(line, std::regex(pattern))) << line << " for " << pattern;
+    }
+    EXPECT_FALSE(std::getline(patterns, pattern)) << "missing: " << pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, UciTranscript,
+                         ::testing::Combine(::testing::Values("zarn17", "zarn16"),
+                                            ::testing::Values("position_during_infinite", "ponder",
+                                                              "ucinewgame_and_go")),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
+                         });
 
 }  // namespace
