@@ -14,15 +14,18 @@
 
 #include "console/computer_move.h"
 #include "core/attacks.h"
+#include "core/clock.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/root_moves.h"
+#include "notation/book.h"
 #include "notation/display.h"
 
 namespace zarn {
 
 bool uci_mode;
 bool own_book = true;
+bool ponder_option;
 GoLimits uci_limits;
 
 namespace {
@@ -51,7 +54,16 @@ FILE* input_file;
 int input_fd = -1;  // standard input is read by its descriptor, so that it can be polled
 
 bool stop_requested, quit_requested;
-Move iteration_move;  // best move of the last completed iteration of the running search
+Move iteration_move;      // best move of the last completed iteration of the running search
+char iteration_reply[6];  // the reply its line expects, as UCI writes it; empty for none
+
+// A `go ponder` searches as `go infinite` until the ponderhit; from then on the budget its
+// clock gives counts, from the ponderhit: the client's clock runs only from then.
+bool pondering;
+bool ponder_given_infinite;  // the ponder search was also told `infinite`
+int ponder_budget;           // milliseconds, computed at the go, for the side to move there
+bool ponder_clock_running;
+int32_t ponder_deadline;
 
 // The last `position` that was set up without fault, to go back to after a faulty one.
 char last_position[INPUT_SIZE] = "startpos";
@@ -185,10 +197,27 @@ bool next_line(char* line) {
     }
 }
 
-// While a search runs (or `go infinite` waits): answers isready, notes stop, and keeps every
-// other line for after the search. A line kept holds back the lines after it, which then
-// wait their turn too (an isready after a new position is answered after that position);
-// only quit acts at once wherever it comes. Once stopped, nothing more is looked at.
+// The ponder search goes on as a search of its own clock, which starts now.
+void take_ponderhit() {
+    pondering = false;
+    uci_limits.infinite = ponder_given_infinite;
+    if (ponder_given_infinite) return;
+    ponder_deadline = static_cast<int32_t>(static_cast<uint32_t>(get_ms()) +
+                                           static_cast<uint32_t>(ponder_budget));
+    ponder_clock_running = true;
+}
+
+// A command that needs the search over before it can run.
+bool ends_search(const char* command) {
+    return std::strcmp(command, "position") == 0 || std::strcmp(command, "go") == 0 ||
+           std::strcmp(command, "ucinewgame") == 0;
+}
+
+// While a search runs (or an infinite or ponder search waits for its end): answers isready at
+// once, whatever waits before it, as the client that sends it waits for nothing else; acts on
+// stop, quit and ponderhit; keeps every other line for after the search, in order. A
+// position, go or ucinewgame is kept and ends the search: its bestmove comes first, then the
+// command runs. Once stopped, nothing more is looked at: the rest waits its turn.
 void look_at_input(bool wait) {
     read_input(wait && find_newline(kept_end) < 0);  // no waiting while lines are unread
     while (!stop_requested) {
@@ -200,15 +229,17 @@ void look_at_input(bool wait) {
         text[n] = '\0';
         const char* rest;
         const char* command = command_of(text, &rest);
-        const bool in_turn = kept_end == 0;
         if (std::strcmp(command, "quit") == 0) {
             stop_requested = quit_requested = true;
-        } else if (in_turn && std::strcmp(command, "isready") == 0) {
+        } else if (std::strcmp(command, "isready") == 0) {
             uci_send("readyok\n");
-        } else if (in_turn && std::strcmp(command, "stop") == 0) {
+        } else if (std::strcmp(command, "stop") == 0) {
             stop_requested = true;
-        } else if (!(in_turn && std::strcmp(command, "ponderhit") == 0)) {
+        } else if (std::strcmp(command, "ponderhit") == 0) {
+            if (pondering) take_ponderhit();  // a ponderhit to any other search means nothing
+        } else {
             kept_end = nl + 1;  // for after the search
+            if (ends_search(command)) stop_requested = true;
             continue;
         }
         remove_input(kept_end, nl + 1);
@@ -364,8 +395,10 @@ GoLimits read_go(const char* p) {
         if (word[0] == '\0') break;
         long long v;
         const int side = word[0] == 'b' ? 1 : 0;
-        if (std::strcmp(word, "infinite") == 0 || std::strcmp(word, "ponder") == 0) {
-            l.infinite = true;  // no pondering here: a ponder search waits for stop too
+        if (std::strcmp(word, "infinite") == 0) {
+            l.infinite = true;
+        } else if (std::strcmp(word, "ponder") == 0) {
+            l.ponder = true;
         } else if (std::strcmp(word, "wtime") == 0 || std::strcmp(word, "btime") == 0) {
             if (read_number(p, &v)) {
                 l.time[side] = as_ms(v);
@@ -396,25 +429,43 @@ void cmd_go(const char* rest) {
     stop_requested = false;
     kept_end = 0;  // what came after this go is looked at afresh, in its order
     iteration_move = NO_MOVE;
+    iteration_reply[0] = '\0';
 
-    // 2. The program's turn: book or search.
+    // 2. A ponder search has the budget of its clock once the move is played, and none until
+    // then (both program hooks give uci_budget the same budget for a go without time).
+    pondering = uci_limits.ponder;
+    ponder_clock_running = false;
+    if (pondering) {
+        ponder_given_infinite = uci_limits.infinite;
+        uci_limits.infinite = false;
+        ponder_budget = uci_budget(DEFAULT_BUDGET);
+        uci_limits.infinite = true;
+    }
+
+    // 3. The program's turn: book or search.
     UciChoice choice = uci_think();
 
-    // 3. An infinite search ends only on stop, also when it has nothing left to search.
+    // 4. An infinite or ponder search ends only on stop (or ponderhit), also when it has
+    // nothing left to search.
     while (uci_limits.infinite && !stop_requested && !input_ended) look_at_input(true);
 
-    // 4. Stopped by the client: the best move of the last complete iteration.
+    // 5. Stopped by the client: the best move of the last complete iteration.
     Move m = choice.move;
     if (stop_requested && iteration_move != NO_MOVE && !choice.from_book) m = iteration_move;
 
-    // 5. Only a legal move leaves the program; none at all only when there is none.
+    // 6. Only a legal move leaves the program; none at all only when there is none. The
+    // reply to ponder on is the second move of the line of that move, when it has one.
     if (m != NO_MOVE && !is_move_of_position(m)) m = NO_MOVE;
     if (m == NO_MOVE) m = first_legal_move();
     char text[6] = "0000";
     if (m != NO_MOVE) uci_move_text(m, text);
     if (choice.from_book && m == choice.move) uci_send("info string book move %s\n", text);
-    uci_send("bestmove %s\n", text);
+    if (m != NO_MOVE && m == iteration_move && iteration_reply[0] != '\0')
+        uci_send("bestmove %s ponder %s\n", text, iteration_reply);
+    else
+        uci_send("bestmove %s\n", text);
     stop_requested = false;
+    pondering = ponder_clock_running = false;
     uci_limits = GoLimits{};
 }
 
@@ -426,6 +477,7 @@ void identify() {
     uci_send("id name %s\n", uci_engine_name());
     uci_send("id author the zarn developers\n");
     uci_send("option name OwnBook type check default %s\n", own_book ? "true" : "false");
+    uci_send("option name Ponder type check default %s\n", ponder_option ? "true" : "false");
     uci_write_options();
     uci_send("uciok\n");
 }
@@ -462,10 +514,12 @@ void cmd_setoption(const char* rest) {
     }
 
     OptionResult result = OptionResult::UNKNOWN;
-    if (same_text(name, "OwnBook")) {
+    const bool is_check = same_text(value, "true") || same_text(value, "false");
+    if (same_text(name, "OwnBook") || same_text(name, "Ponder")) {
         result = OptionResult::BAD_VALUE;
-        if (same_text(value, "true") || same_text(value, "false")) {
-            own_book = same_text(value, "true");
+        if (is_check) {
+            bool& option = same_text(name, "OwnBook") ? own_book : ponder_option;
+            option = same_text(value, "true");
             result = OptionResult::SET;
         }
     } else {
@@ -501,6 +555,7 @@ UciChoice uci_book_or_search(Move (*book)(), Move (*search)()) {
     static bool from_book;
     own = book;
     from_book = false;
+    const int64_t book_entries = booksize;  // the search gives the book up; the option not
     UciChoice choice;
     choice.move = book_or_search(
         [] {
@@ -510,6 +565,7 @@ UciChoice uci_book_or_search(Move (*book)(), Move (*search)()) {
         },
         search);
     choice.from_book = from_book;
+    if (!own_book) booksize = book_entries;
     return choice;
 }
 
@@ -531,12 +587,14 @@ int uci_budget(int no_limit) {
 bool uci_interrupted(uint64_t nodes) {
     if (!stop_requested) look_at_input(false);
     return stop_requested || (uci_limits.infinite && input_ended) ||
-           (uci_limits.nodes > 0 && nodes >= uci_limits.nodes);
+           (uci_limits.nodes > 0 && nodes >= uci_limits.nodes) ||
+           (ponder_clock_running && ms_between(ponder_deadline, get_ms()) >= 0);
 }
 
 void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
                           const int16_t* pv_store, int pv_size, Move chosen) {
     iteration_move = chosen;
+    iteration_reply[0] = '\0';
     const uint64_t ms = elapsed_ms > 0 ? static_cast<uint64_t>(elapsed_ms) : 0;
     const uint64_t nps = nodes * 1000 / (ms > 0 ? ms : 1);
     // Mate in n scores 30001 - n; being mated in n, -(30000 - n).
@@ -562,6 +620,7 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
         const int start_ply = ply;
         for (int i = pv_size - 1; i >= 0 && is_move_of_position(pv_store[i]); i--) {
             append(pv_store[i]);
+            if (i == pv_size - 2) uci_move_text(pv_store[i], iteration_reply);
             make_move(pv_store[i]);
         }
         while (ply > start_ply) take_back_move();
@@ -574,6 +633,7 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
 void reset_uci() {
     uci_mode = false;
     own_book = true;
+    ponder_option = false;
     uci_limits = GoLimits{};
     uci_reset_options();
 }
@@ -594,6 +654,7 @@ void uci_loop(FILE* in) {
     input_len = kept_end = 0;
     input_ended = skipping_long_line = false;
     stop_requested = quit_requested = false;
+    pondering = ponder_clock_running = false;
     std::strcpy(last_position, "startpos");
 
     // 3. The answer to "uci", then command after command.

@@ -1,6 +1,7 @@
 // The UCI dialogue both programs speak when the first line they read is "uci": its loop, the
 // input it reads ahead while a search runs, positions, the limits of `go`, options, and the
-// info and bestmove lines. Owns `uci_mode`, the limits of the running search and OwnBook.
+// info and bestmove lines, pondering. Owns `uci_mode`, the limits of the running search and
+// the dialogue's own options (OwnBook, Ponder).
 // Needs core and notation below it; each program's front end supplies the hooks below, and
 // its search calls uci_interrupted() from its clock check and uci_report_iteration() after
 // every completed iteration while uci_mode is set.
@@ -12,8 +13,9 @@
 
 namespace zarn {
 
-extern bool uci_mode;  // set once the first line was "uci", for the rest of the run
-extern bool own_book;  // OwnBook: the book is asked before the search
+extern bool uci_mode;       // set once the first line was "uci", for the rest of the run
+extern bool own_book;       // OwnBook: the book is asked before the search
+extern bool ponder_option;  // Ponder: the client may send `go ponder`; nothing else hangs on it
 
 // What `go` asked for; times in milliseconds, 0 for a limit that was not given.
 struct GoLimits {
@@ -26,6 +28,7 @@ struct GoLimits {
     int depth = 0;       // iterations at most
     uint64_t nodes = 0;  // nodes at most
     bool infinite = false;
+    bool ponder = false;  // `go ponder`: the limits hold from the ponderhit on
 };
 extern GoLimits uci_limits;  // of the search that runs now
 
@@ -64,8 +67,9 @@ int uci_clock_budget(int time_left_ms);
 UciChoice uci_think();
 
 // Called by the search every so many nodes while uci_mode is set: reads what the client sent
-// meanwhile (answers isready at once, keeps other lines for later) and returns true when the
-// search must end now, for `stop`, `quit`, the end of input or the node limit.
+// meanwhile (answers isready at once, takes a ponderhit, keeps other lines for later) and
+// returns true when the search must end now: for `stop`, `quit`, a `position`, `go` or
+// `ucinewgame`, the end of input, the node limit, or the clock that a ponderhit started.
 bool uci_interrupted(uint64_t nodes);
 // Called by the search after every completed iteration: the info line. The line is read
 // from the top of the principal-variation store down, as far as its moves can be played,
@@ -78,7 +82,8 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
 int uci_budget(int no_limit);
 
 // The book step and the search of uci_think, as each program's computer's turn takes them:
-// `book` while the book lasts and OwnBook is on, else `search` with fresh tables.
+// `book` while the book lasts and OwnBook is on, else `search` with fresh tables. With
+// OwnBook off the book is passed over, not given up: it answers again once the option is on.
 UciChoice uci_book_or_search(Move (*book)(), Move (*search)());
 
 // A line to the client, flushed at once.

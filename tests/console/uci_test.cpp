@@ -27,7 +27,8 @@ struct Program {
 const std::regex any_line(".*");
 const std::regex uciok("uciok");
 const std::regex readyok("readyok");
-const std::regex bestmove("bestmove (\\S+)");
+// With the reply it expects when the line of its move has one.
+const std::regex bestmove("bestmove (\\S+)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?");
 const std::regex info_line(
     "info depth (\\d+) score (cp -?\\d+|mate -?\\d+) time \\d+ nodes (\\d+) nps \\d+ pv"
     "( [a-h][1-8][a-h][1-8][qrbn]?)+");
@@ -372,8 +373,9 @@ TEST_P(UciSession, WritesOnlyTheDialogue) {
                                       ZARN_BINARY_DIR, 60);
     EXPECT_EQ(run.status, 0);
     const std::regex protocol(
-        "id (name|author) .+|option name .+|uciok|readyok|bestmove ([a-h][1-8][a-h][1-8][qrbn]?|"
-        "0000)|info string .+|info depth \\d+ score (cp|mate) -?\\d+ time \\d+ nodes \\d+ nps "
+        "id (name|author) .+|option name .+|uciok|readyok|bestmove ([a-h][1-8][a-h][1-8][qrbn]?( "
+        "ponder [a-h][1-8][a-h][1-8][qrbn]?)?|0000)|info string .+|info depth \\d+ score (cp|mate) "
+        "-?\\d+ time \\d+ nodes \\d+ nps "
         "\\d+ pv( [a-h][1-8][a-h][1-8][qrbn]?)+");
     const size_t start = run.output.find("\nid name ");
     ASSERT_NE(start, std::string::npos) << run.output;
@@ -440,7 +442,7 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     ASSERT_TRUE(d.expect(uciok, 5000));
     int options = 0;
     for (const std::string& line : d.lines()) options += std::regex_match(line, option_line);
-    EXPECT_EQ(options, 1 + 58);
+    EXPECT_EQ(options, 2 + 58);  // OwnBook, Ponder and the settings
     auto has = [&](const std::string& line) {
         return std::find(d.lines().begin(), d.lines().end(), line) != d.lines().end();
     };

@@ -36,6 +36,9 @@
 #   ZARN_ADAPTER    1 when ENGINE_CMD is an adapter (such as polyglot) that speaks
 #                   xboard for the program: the checks of the program's own lines
 #                   and thinking below are then left out (default 0)
+#   ZARN_PONDER     1 to let the engines think on the opponent's time (xboard
+#                   -ponder); 0, the default, keeps pondering off, as both engines
+#                   share the CPU
 #
 # Passes (exit 0) when every game of the match ended with 1-0, 0-1 or 1/2-1/2, the
 # engine under test made at least ZARN_MIN_MOVES moves in it, did not lose or draw
@@ -80,6 +83,12 @@ adapter=${ZARN_ADAPTER:-0}
 case $adapter in
     0|1) ;;
     *) echo "ZARN_ADAPTER must be 0 or 1, not '$adapter'" >&2; exit 2 ;;
+esac
+ponder=${ZARN_PONDER:-0}
+case $ponder in
+    0) ponder_arg=-xponder ;;
+    1) ponder_arg=-ponder ;;
+    *) echo "ZARN_PONDER must be 0 or 1, not '$ponder'" >&2; exit 2 ;;
 esac
 opponent_cmd=${ZARN_OPPONENT:-phalanx -l-}
 
@@ -137,7 +146,7 @@ args=(
     -fcp "$engine_cmd" -fd "$engine_dir" -fn "$engine_name"
     -scp "$opponent_cmd" -sd "$opponent_dir" -sn "$opponent_name"
     -firstPlaysBlack "$first_plays_black"
-    -xponder                        # no pondering: both engines share the CPU
+    "$ponder_arg"                   # pondering off unless ZARN_PONDER=1
     -autoCallFlag true              # xboard itself ends the game on a fallen flag
     -testClaims true                # false result claims lose
     -checkMates true -materialDraws true
