@@ -1,6 +1,7 @@
 // The shared command shell: the loop, the interrupt and the handlers common to both programs.
 #include "console/console.h"
 
+#include "console/input.h"
 #include "console/uci.h"
 
 #include <cctype>
@@ -14,7 +15,6 @@
 #include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "notation/readline.h"
 
 namespace zarn {
 
@@ -64,23 +64,25 @@ void open_console(const char* banner) {
 void command_loop(FILE* in) {
     char line[COMMAND_LINE_SIZE];
     char word[COMMAND_LINE_SIZE];  // as long as the line, so "%s" cannot overrun it
+    open_input(in);
     for (;;) {
         if (xboard_mode == 0) std::printf("zarn> ");
         std::fflush(stdout);
-        if (readline(line, sizeof line, in) < 0) return;
+        if (next_console_line(line, sizeof line) < 0) break;
         // A first line "uci" alone makes this a UCI session for the rest of the run.
         if (awaiting_first_line) {
             awaiting_first_line = false;
             char extra[COMMAND_LINE_SIZE];
             if (std::sscanf(line, "%s %s", word, extra) == 1 && std::strcmp(word, "uci") == 0) {
                 uci_loop(in);
-                return;
+                break;
             }
         }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
         while (computer[ply & 1]) computer_turn();
     }
+    close_input();
 }
 
 void cmd_help(const char*) {
