@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include "console/input.h"
+#include "console/listen.h"
 #include "console/uci.h"
 
 #include <cctype>
@@ -49,8 +50,12 @@ bool read_number(const char* line, int* value) {
 
 namespace {
 
-// The handler only re-arms itself.
-extern "C" void catch_sigint(int) { std::signal(SIGINT, catch_sigint); }
+// The handler re-arms itself and tells a running search (console/listen.h decides what the
+// interrupt means there).
+extern "C" void catch_sigint(int) {
+    std::signal(SIGINT, catch_sigint);
+    interrupt_heard = 1;
+}
 
 }  // namespace
 
@@ -80,7 +85,12 @@ void command_loop(FILE* in) {
         }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
-        while (computer[ply & 1]) computer_turn();
+        // Lines kept by a search run first, each before the computer thinks again.
+        while (computer[ply & 1] && !lines_kept()) computer_turn();
+        if (analyzing && !lines_kept() && !analysis_done_here()) {
+            analyse_position();
+            if (heard == Heard::NOTHING) note_analysis_done();
+        }
     }
     close_input();
 }
@@ -242,7 +252,9 @@ void cmd_ping(const char* line) {
     std::printf("pong %d\n", n);
 }
 
+// The game is over: the computer plays no more moves in it.
 void cmd_result(const char* line) {
+    computer[0] = computer[1] = 0;
     if (std::strcmp(line, "result 1-0") == 0)
         std::printf("1-0 {White Mates}\n");
     else if (std::strcmp(line, "result 0-1") == 0)
@@ -264,11 +276,33 @@ void cmd_rejected(const char* line) {
         std::printf("feature rejected\n");
 }
 
+// The move the last search's line expects of the side to move, else a short search's.
+void cmd_hint(const char*) {
+    Move m = expected_move();
+    if (m == NO_MOVE) m = hint_search();
+    if (m == NO_MOVE) return;
+    std::printf("Hint: ");
+    print_move_coordinate(m);
+    std::printf("\n");
+}
+
+// The computer plays neither side while it analyses.
+void cmd_analyze(const char*) {
+    computer[0] = computer[1] = 0;
+    start_analysis();
+}
+
+void cmd_exit(const char*) { analyzing = false; }
+
+void cmd_post(const char*) { show_thinking = true; }
+void cmd_nopost(const char*) { show_thinking = false; }
+void cmd_hard(const char*) { ponder_on = true; }
+
+void cmd_dot(const char*) {
+    if (analyzing) write_status_line();
+}
+
 void cmd_computer(const char*) {}
-void cmd_dot(const char*) {}
-void cmd_post(const char*) {}
-void cmd_nopost(const char*) {}
-void cmd_hard(const char*) {}
 void cmd_movenow(const char*) {}
 void cmd_random(const char*) {}
 

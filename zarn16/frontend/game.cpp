@@ -4,8 +4,10 @@
 #include <ctime>
 
 #include "console/computer_move.h"
+#include "console/listen.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
+#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/frontend/book.h"
@@ -145,6 +147,7 @@ void cmd_black(const char*) {
 void cmd_test(const char* line) {
     int depth = 2 * maxdepth;
     std::sscanf(line, "%*s%d", &depth);
+    listen_for(Listening::MOVE);
     root_search(depth);
 }
 
@@ -173,25 +176,135 @@ void cmd_time(const char* line) {
 }
 
 void cmd_easy(const char* line) {
+    ponder_on = false;
     if (std::strcmp(line, "easy") == 0 && xboard_mode == 1)
         std::printf("zarn - (easy mode) not pondering\n");
 }
 
-void computer_turn() {
-    // The book while it lasts, else a search with fresh tables.
-    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+namespace {
+
+// The budget of a search that waits for its clock: a ponder search until its hit, an analysis.
+constexpr int NO_CLOCK = INT32_MAX;
+// Deepest analysis: the stacks are sized for it.
+constexpr int DEEPEST_SEARCH = 32;
+int budget_before_ponder;
+
+// The rest of the computer's turn once its move is chosen; false when the game is over.
+bool play_computer_move(Move m) {
     if (m == NO_MOVE) {
         game_over(false);
-        return;
+        return false;
     }
     if (ply >= PLY_LIMIT) {
         game_over(true);
-        return;
+        return false;
     }
     announce(m);
     if (settings.san_on == 1) count_announced_move(m);
     play_game_move(m);
+    note_move_played(m);
     if (xboard_mode == 0) print_board();
+    return true;
+}
+
+// What a search that plays nothing (pondering before its hit, analysis, a hint) must leave
+// as it was for the game's own searches: the scores, the depth extension, the budget.
+struct GameSearchState {
+    int last = lastscore, best = scorebest, budget = max_time;
+    int64_t extension_then = extension;
+    void restore() const {
+        lastscore = last;
+        scorebest = best;
+        max_time = budget;
+        extension = extension_then;
+    }
+};
+
+// Thinking on the opponent's time, after the computer's move: the reply that its line expects
+// is played and searched without a clock. When that reply comes, the search goes on as the
+// move's search, its budget counted from then; the move it finds is returned. Any other line
+// ends it, the reply is taken back and 0 returned.
+Move ponder() {
+    const Move reply = expected_move();
+    if (reply == NO_MOVE || !room_for_move()) return NO_MOVE;
+    const GameSearchState before;
+    const int fifty = fiftymoverule;
+    expect_reply(reply);
+    play_game_move(reply);
+    budget_before_ponder = max_time;
+    max_time = NO_CLOCK;
+    static bool hit;
+    hit = false;
+    ponder_hit = [] {
+        hit = true;
+        if (max_time == NO_CLOCK) max_time = budget_before_ponder;  // no `time` came
+        stop_time =
+            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(max_time));
+    };
+    clear_search_tables();
+    listen_for(Listening::PONDER);
+    const Move m = root_search(maxdepth);
+    ponder_hit = nullptr;
+    if (max_time == NO_CLOCK) max_time = budget_before_ponder;
+    if (hit) {
+        if (heard == Heard::MOVE_NOW) extension = 0;
+        return heard == Heard::ABORT ? NO_MOVE : m;
+    }
+    take_back_move();
+    fiftymoverule = fifty;
+    before.restore();
+    return NO_MOVE;
+}
+
+bool wants_to_ponder() {
+    return ponder_on && xboard_mode == 1 && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
+           !lines_kept();
+}
+
+}  // namespace
+
+void computer_turn() {
+    // The book while it lasts, else a search with fresh tables. A line that aborts the search
+    // runs next, and no move is played.
+    listen_for(Listening::MOVE);
+    Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    if (heard == Heard::ABORT) return;
+    // Moved now (`?`, an interrupt): the move of the search so far, without the judgements of
+    // a search that ran its time (resignation, draws), which a cut-short score must not make;
+    // the depth extension starts again as after such a search.
+    if (heard == Heard::MOVE_NOW) extension = 0;
+    // Play it, then think on the opponent's time while the replies come as expected.
+    while (play_computer_move(m) && wants_to_ponder()) {
+        m = ponder();
+        if (m == NO_MOVE && heard != Heard::PONDER_HIT) return;
+        if (heard == Heard::ABORT) return;
+    }
+}
+
+void analyse_position() {
+    const GameSearchState before;
+    max_time = NO_CLOCK;
+    booksize = 0;  // the book is given up, as by the first search of a game
+    clear_search_tables();
+    listen_for(Listening::ANALYSIS);
+    root_search(DEEPEST_SEARCH);
+    before.restore();
+}
+
+Move hint_search() {
+    Move m = book_hint();
+    if (m != NO_MOVE) return m;
+    const GameSearchState before;
+    const bool thinking = show_thinking;
+    max_time = NO_CLOCK;
+    show_thinking = false;
+    booksize = 0;
+    clear_search_tables();
+    listen_for(Listening::QUIET);
+    m = root_search(DEEPEST_SEARCH);
+    before.restore();
+    show_thinking = thinking;
+    return m;
 }
 
 void adjudicate_end_of_input() {

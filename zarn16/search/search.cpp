@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/listen.h"
 #include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -43,12 +44,12 @@ static_assert(EVAL_LIMIT + 33 < INFINITE_SCORE && MATE_SCORE < EVAL_LIMIT);
 
 namespace {
 
-// Every node counts itself. Under UCI the search also looks at the client's input and at the
-// clock every 1024 nodes, so that stop is obeyed at once and movetime exactly; elsewhere the
-// clock is read only between iterations.
+// Every node counts itself, and every 1024 nodes the search looks at the input (console/
+// listen.h), so that a command is obeyed at once. Under UCI it also reads the clock there, so
+// that movetime is spent exactly; elsewhere the clock is read only between iterations.
 inline void count_node() {
-    if ((++nodes & 1023) == 0 && uci_mode &&
-        (uci_interrupted(nodes) || ms_between(stop_time, get_ms()) >= 0))
+    if ((++nodes & 1023) == 0 &&
+        (search_interrupted(nodes) || (uci_mode && ms_between(stop_time, get_ms()) >= 0)))
         stop_search = 1;
 }
 
@@ -254,8 +255,10 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
         extension = 0;
         return chosen;
     }
-    print_header(depth, score, elapsed);
-    if (xboard_mode) print_line(chosen);  // an interface shows only whole thinking lines
+    if (show_thinking) {
+        print_header(depth, score, elapsed);
+        if (xboard_mode) print_line(chosen);  // an interface shows only whole thinking lines
+    }
     if (settings.show_nodes_per_sec == 1) {
         const double x = elapsed + 0.5;
         std::printf("\nzarn %i.000", static_cast<int>(std::lround(nodes / x)));
@@ -331,6 +334,7 @@ Move root_search(int depth) {
         // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
         lastscore = best_d;
+        note_line(pv_array, pv, chosen);
         if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         if (ms_between(stop_time, get_ms()) >= 0) {
             move_sp = 0;
@@ -339,8 +343,10 @@ Move root_search(int depth) {
         }
 
         // 5. The thinking line.
-        print_header(d, best_d, elapsed);
-        print_line(chosen);
+        if (show_thinking) {
+            print_header(d, best_d, elapsed);
+            print_line(chosen);
+        }
         scorebest = best_d;
 
         // 6. The best move stays first; the most expensive of the others follow.

@@ -4,9 +4,11 @@
 #include <ctime>
 
 #include "console/computer_move.h"
+#include "console/listen.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -97,6 +99,7 @@ void cmd_test(const char* line) {
     int depth = maxdepth;
     std::sscanf(line, "%*s%d", &depth);
     if (depth > DEEPEST_SEARCH) depth = DEEPEST_SEARCH;
+    listen_for(Listening::MOVE);
     root_search(depth);
 }
 
@@ -139,13 +142,18 @@ void cmd_time(const char* line) {
 }
 
 void cmd_easy(const char* line) {
+    ponder_on = false;
     if (std::strcmp(line, "easy") == 0 && xboard_mode) std::printf("easy (ponder off)\n");
 }
 
-void computer_turn() {
-    // 1. The book while it lasts, else a search with fresh tables.
-    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+namespace {
 
+// The budget of a search that waits for its clock: a ponder search until its hit, an analysis.
+constexpr int NO_CLOCK = INT32_MAX;
+int budget_before_ponder;
+
+// The rest of the computer's turn once its move is chosen; false when the game is over.
+bool play_computer_move(Move m) {
     // 2. Game over: no move, or the ply limit.
     if (m == NO_MOVE || ply > 999) {
         std::printf("game over: ");
@@ -156,21 +164,18 @@ void computer_turn() {
             std::printf("1/2-1/2\n");
         }
         computer[0] = computer[1] = 0;
-        return;
+        return false;
     }
-
     // 3. Announce the move.
     std::printf("%d. ... ", ply / 2 + 1);
     print_move_coordinate(m);
     std::printf("\n");
-
     // 4. Judge the position before the move.
     adjudicate_position();
-
     // 5. Play it.
     play_game_move(m);
+    note_move_played(m);
     if (xboard_mode == 0) print_board();
-
     // 6. At the console the move that mates or stalemates ends the game at once: the person
     // has no move left to type.
     if (xboard_mode == 0 && !has_legal_move()) {
@@ -182,7 +187,92 @@ void computer_turn() {
             std::printf("1/2-1/2\n");
         }
         computer[0] = computer[1] = 0;
+        return false;
     }
+    return true;
+}
+
+// Thinking on the opponent's time, after the computer's move: the reply that its line expects
+// is played and searched without a clock. When that reply comes, the search goes on as the
+// move's search, its budget counted from then; the move it finds is returned. Any other line
+// ends it, the reply is taken back and 0 returned.
+Move ponder() {
+    const Move reply = expected_move();
+    if (reply == NO_MOVE || !room_for_move()) return NO_MOVE;
+    const int last = lastscore, best = scorebest;
+    expect_reply(reply);
+    play_game_move(reply);
+    budget_before_ponder = max_time;
+    max_time = NO_CLOCK;
+    static bool hit;
+    hit = false;
+    ponder_hit = [] {
+        hit = true;
+        if (max_time == NO_CLOCK) max_time = budget_before_ponder;  // no `time` came
+        stop_time =
+            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(max_time));
+    };
+    clear_search_tables();
+    listen_for(Listening::PONDER);
+    const Move m = root_search(maxdepth);
+    ponder_hit = nullptr;
+    if (max_time == NO_CLOCK) max_time = budget_before_ponder;
+    if (hit) return heard == Heard::ABORT ? NO_MOVE : m;
+    take_back_move();
+    lastscore = last;
+    scorebest = best;
+    return NO_MOVE;
+}
+
+bool wants_to_ponder() {
+    return ponder_on && xboard_mode && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
+           !lines_kept();
+}
+
+}  // namespace
+
+void computer_turn() {
+    // 1. The book while it lasts, else a search with fresh tables. A line that aborts the
+    // search runs next, and no move is played.
+    listen_for(Listening::MOVE);
+    Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    if (heard == Heard::ABORT) return;
+    // 2. to 6. Play it, then think on the opponent's time while the replies come as expected.
+    while (play_computer_move(m) && wants_to_ponder()) {
+        m = ponder();
+        if (m == NO_MOVE && heard != Heard::PONDER_HIT) return;
+        if (heard == Heard::ABORT) return;
+    }
+}
+
+void analyse_position() {
+    const int budget = max_time, last = lastscore, best = scorebest;
+    max_time = NO_CLOCK;
+    booksize = 0;  // the book is given up, as by the first search of a game
+    clear_search_tables();
+    listen_for(Listening::ANALYSIS);
+    root_search(DEEPEST_SEARCH);
+    max_time = budget;
+    lastscore = last;
+    scorebest = best;
+}
+
+Move hint_search() {
+    Move m = book_hint();
+    if (m != NO_MOVE) return m;
+    const int budget = max_time, last = lastscore, best = scorebest;
+    const bool thinking = show_thinking;
+    max_time = NO_CLOCK;
+    show_thinking = false;
+    booksize = 0;
+    clear_search_tables();
+    listen_for(Listening::QUIET);
+    m = root_search(DEEPEST_SEARCH);
+    max_time = budget;
+    lastscore = last;
+    scorebest = best;
+    show_thinking = thinking;
+    return m;
 }
 
 }  // namespace zarn

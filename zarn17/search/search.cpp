@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/listen.h"
 #include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -27,11 +28,11 @@ int max_time = DEFAULT_BUDGET;
 int lastscore;
 int scorebest;
 
-// The difference of two clock readings stays right when the count wraps. Under UCI the
-// client's input is looked at too.
+// The difference of two clock readings stays right when the count wraps. The input is
+// looked at too (console/listen.h).
 void checkup() {
     if (ms_between(stop_time, get_ms()) >= 0) stop_search = 1;
-    if (uci_mode && uci_interrupted(nodes)) stop_search = 1;
+    if (search_interrupted(nodes)) stop_search = 1;
 }
 
 namespace {
@@ -259,8 +260,9 @@ Move root_search(int depth) {
         if (pass.completed_any) lastscore = best_d;
         if (stop_search) break;
 
-        // 5. The thinking line.
-        print_thinking_line(d, best_d, elapsed, chosen);
+        // 5. The thinking line, and the line kept for a hint or pondering.
+        if (show_thinking) print_thinking_line(d, best_d, elapsed, chosen);
+        note_line(pv_array, pv, chosen);
         if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         scorebest = best_d;
 
