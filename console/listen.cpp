@@ -13,6 +13,7 @@
 #include "core/makemove.h"
 #include "core/root_moves.h"
 #include "notation/display.h"
+#include "notation/moves.h"
 
 namespace zarn {
 
@@ -30,13 +31,31 @@ int32_t search_start;
 uint64_t last_nodes;
 int32_t last_elapsed;
 char reply_text[8];  // the expected reply as an interface writes it: e7e5, e7e8q
+char reply_hint[8];  // and as the program writes it: e7e5, e7e8=Q
+
+// A move as print_move_coordinate writes it, read in the position it is played from.
+void write_move_text(Move m, char (&text)[8]) {
+    const Square from = from_square(m), to = to_square(m);
+    int n = 0;
+    text[n++] = static_cast<char>('a' + file_of(from));
+    text[n++] = static_cast<char>('1' + rank_of(from));
+    text[n++] = static_cast<char>('a' + file_of(to));
+    text[n++] = static_cast<char>('1' + rank_of(to));
+    if (is_special(m) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
+                          (board[from] == B_PAWN && rank_of(to) == 0))) {
+        text[n++] = '=';
+        text[n++] = "QRBN"[promotion_code(m)];
+    }
+    text[n] = '\0';
+}
 
 // The last search's line, from the position it searched.
 struct Line {
     int root_ply = -1;
     Key root_key = 0;
     Move first = NO_MOVE, second = NO_MOVE;
-    bool followed = false;  // the computer played its first move
+    char first_text[8] = "";  // written at the root, for a hint asked during the search
+    bool followed = false;    // the computer played its first move
     Key after_key = 0;
 } line;
 
@@ -53,6 +72,7 @@ enum class Act {
     ABORT,     // the search ends without a move; the line runs after it
     DROP,      // means nothing now
     HIT,       // the expected reply came
+    HINT,      // answered from the root's line, as the board is inside the search
     EASY,      // pondering ends, and so does the ponder search
 };
 
@@ -93,15 +113,25 @@ Act decide(const char* word) {
             if (std::strcmp(word, "easy") == 0) return Act::EASY;
             if (std::strcmp(word, "?") == 0) return Act::DROP;
             // The opponent's time: a ping or a hint is answered now.
-            if (acts_at_once(word) || is_one_of(word, {"ping", "hint"})) return Act::RUN_NOW;
+            if (std::strcmp(word, "hint") == 0) return Act::HINT;
+            if (acts_at_once(word) || std::strcmp(word, "ping") == 0) return Act::RUN_NOW;
             return Act::ABORT;
         case Listening::ANALYSIS:
             if (std::strcmp(word, "?") == 0) return Act::DROP;
-            if (acts_at_once(word) || is_one_of(word, {"ping", "hint"})) return Act::RUN_NOW;
+            if (std::strcmp(word, "hint") == 0) return Act::HINT;
+            if (acts_at_once(word) || std::strcmp(word, "ping") == 0) return Act::RUN_NOW;
             return Act::ABORT;  // a move, undo, new, setboard, exit: the loop runs it
         case Listening::QUIET: break;
     }
     return Act::KEEP;
+}
+
+// A handler run inside the search reads the move number of the position searched.
+void run_at_root(const char* word, const char* text) {
+    const int node_ply = ply;
+    ply = root_ply;
+    find_command(word)->handler(text);
+    ply = node_ply;
 }
 
 bool stopped() { return heard == Heard::MOVE_NOW || heard == Heard::ABORT; }
@@ -135,10 +165,15 @@ void look_at_lines() {
         }
         remove_input(kept_end, nl + 1);
         switch (act) {
-            case Act::RUN_NOW: find_command(word)->handler(text); break;
+            case Act::RUN_NOW: run_at_root(word, text); break;
+            case Act::HINT: {
+                const char* move = kind == Listening::PONDER ? reply_hint : line.first_text;
+                if (move[0] != '\0') std::printf("Hint: %s\n", move);
+                break;
+            }
             case Act::MOVE_NOW: heard = Heard::MOVE_NOW; break;
             case Act::EASY:
-                find_command(word)->handler(text);
+                run_at_root(word, text);
                 ponder_on = false;
                 heard = Heard::ABORT;
                 break;
@@ -164,15 +199,10 @@ void listen_for(Listening k) {
 }
 
 void expect_reply(Move reply) {
-    const Square from = from_square(reply), to = to_square(reply);
+    write_move_text(reply, reply_hint);
     int n = 0;
-    reply_text[n++] = static_cast<char>('a' + file_of(from));
-    reply_text[n++] = static_cast<char>('1' + rank_of(from));
-    reply_text[n++] = static_cast<char>('a' + file_of(to));
-    reply_text[n++] = static_cast<char>('1' + rank_of(to));
-    if (is_special(reply) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
-                              (board[from] == B_PAWN && rank_of(to) == 0)))
-        reply_text[n++] = "qrbn"[promotion_code(reply)];
+    for (const char* p = reply_hint; *p; p++)
+        if (*p != '=') reply_text[n++] = static_cast<char>(std::tolower(*p));
     reply_text[n] = '\0';
 }
 
@@ -205,6 +235,7 @@ void note_line(const int16_t* store, int size, Move chosen) {
                       ? static_cast<Move>(static_cast<uint16_t>(store[size - 2]))
                       : NO_MOVE;
     line.followed = false;
+    write_move_text(chosen, line.first_text);
 }
 
 void note_move_played(Move m) {

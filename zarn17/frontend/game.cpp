@@ -194,11 +194,11 @@ bool play_computer_move(Move m) {
 
 // Thinking on the opponent's time, after the computer's move: the reply that its line expects
 // is played and searched without a clock. When that reply comes, the search goes on as the
-// move's search, its budget counted from then; the move it finds is returned. Any other line
-// ends it, the reply is taken back and 0 returned.
-Move ponder() {
+// move's search, its budget counted from then, and true is returned with the move it found
+// in *m. Any other line ends it, and the reply is taken back.
+bool ponder(Move* m) {
     const Move reply = expected_move();
-    if (reply == NO_MOVE || !room_for_move()) return NO_MOVE;
+    if (reply == NO_MOVE || !room_for_move()) return false;
     const int last = lastscore, best = scorebest;
     expect_reply(reply);
     play_game_move(reply);
@@ -214,14 +214,14 @@ Move ponder() {
     };
     clear_search_tables();
     listen_for(Listening::PONDER);
-    const Move m = root_search(maxdepth);
+    *m = root_search(maxdepth);
     ponder_hit = nullptr;
     if (max_time == NO_CLOCK) max_time = budget_before_ponder;
-    if (hit) return heard == Heard::ABORT ? NO_MOVE : m;
+    if (hit) return heard != Heard::ABORT;
     take_back_move();
     lastscore = last;
     scorebest = best;
-    return NO_MOVE;
+    return false;
 }
 
 bool wants_to_ponder() {
@@ -238,10 +238,7 @@ void computer_turn() {
     Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
     if (heard == Heard::ABORT) return;
     // 2. to 6. Play it, then think on the opponent's time while the replies come as expected.
-    while (play_computer_move(m) && wants_to_ponder()) {
-        m = ponder();
-        if (m == NO_MOVE && heard != Heard::PONDER_HIT) return;
-        if (heard == Heard::ABORT) return;
+    while (play_computer_move(m) && wants_to_ponder() && ponder(&m)) {
     }
 }
 
