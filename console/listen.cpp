@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/makemove.h"
 #include "core/root_moves.h"
+#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 
@@ -228,12 +229,18 @@ bool search_interrupted(uint64_t nodes) {
 bool lines_kept() { return kept_end > 0; }
 
 void note_line(const int16_t* store, int size, Move chosen) {
+    Move second = store_holds_line_of(store, size, chosen) && size >= 2
+                      ? static_cast<Move>(static_cast<uint16_t>(store[size - 2]))
+                      : NO_MOVE;
+    // A later root move can refill the store: the reply of an earlier iteration with the
+    // same choice stands then.
+    const bool same_choice =
+        line.root_ply == ply && line.root_key == hash_stack[ply] && line.first == chosen;
+    if (second == NO_MOVE && same_choice) second = line.second;
     line.root_ply = ply;
     line.root_key = hash_stack[ply];
     line.first = chosen;
-    line.second = store_holds_line_of(store, size, chosen) && size >= 2
-                      ? static_cast<Move>(static_cast<uint16_t>(store[size - 2]))
-                      : NO_MOVE;
+    line.second = second;
     line.followed = false;
     write_move_text(chosen, line.first_text);
 }
@@ -251,7 +258,15 @@ Move expected_move() {
         m = line.first;
     else if (line.followed && ply == line.root_ply + 1 && hash_stack[ply] == line.after_key)
         m = line.second;
-    return m != NO_MOVE && is_move_of_position(m) ? m : NO_MOVE;
+    if (m != NO_MOVE && is_move_of_position(m)) return m;
+    // Else the best move the search stored for this position, if it went through it (as
+    // when it was stopped in an iteration that changed its mind).
+    const TTEntry e = tt_entry(hash_stack[ply]);
+    m = static_cast<Move>(static_cast<uint16_t>(e.move));
+    return e.lock == static_cast<uint16_t>(hash_stack[ply]) && m != NO_MOVE &&
+                   is_move_of_position(m)
+               ? m
+               : NO_MOVE;
 }
 
 void write_status_line() {

@@ -48,8 +48,8 @@ bool search_interrupted(uint64_t nodes);
 // True while lines that came during the last search wait for the command loop.
 bool lines_kept();
 
-// After every completed iteration: the chosen move and, when the principal-variation store
-// holds its line, the reply it expects.
+// At the root, whenever a move becomes the best: the move and, when the principal-variation
+// store holds its line, the reply it expects.
 void note_line(const int16_t* store, int size, Move chosen);
 // After the computer's move is played, so that its line's reply is known as expected.
 void note_move_played(Move m);

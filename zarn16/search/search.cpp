@@ -296,8 +296,11 @@ struct RootSearch {
     static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
     static uint32_t nodes() { return zarn::nodes; }
     static void start_line() { pv = 0; }
+    // A new best move: on top of the line its search left, which is kept for a hint and
+    // pondering.
     static void extend_line(Move m) {
         if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+        note_line(pv_array, pv, m);
     }
     static bool stopped() { return stop_search != 0; }
 };
@@ -334,7 +337,6 @@ Move root_search(int depth) {
         // 4. Results, and the end of a search whose time ran out.
         const int32_t elapsed = ms_between(start, get_ms());
         lastscore = best_d;
-        note_line(pv_array, pv, chosen);
         if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         if (ms_between(stop_time, get_ms()) >= 0) {
             move_sp = 0;

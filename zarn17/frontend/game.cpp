@@ -245,7 +245,6 @@ void computer_turn() {
 void analyse_position() {
     const int budget = max_time, last = lastscore, best = scorebest;
     max_time = NO_CLOCK;
-    booksize = 0;  // the book is given up, as by the first search of a game
     clear_search_tables();
     listen_for(Listening::ANALYSIS);
     root_search(DEEPEST_SEARCH);
@@ -261,7 +260,6 @@ Move hint_search() {
     const bool thinking = show_thinking;
     max_time = NO_CLOCK;
     show_thinking = false;
-    booksize = 0;
     clear_search_tables();
     listen_for(Listening::QUIET);
     m = root_search(DEEPEST_SEARCH);

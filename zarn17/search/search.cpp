@@ -213,8 +213,11 @@ struct RootSearch {
     static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
     static uint64_t nodes() { return zarn::nodes; }
     static void start_line() { pv = 0; }
+    // A new best move: on top of the line its search left, which is kept for a hint and
+    // pondering.
     static void extend_line(Move m) {
         if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+        note_line(pv_array, pv, m);
     }
     static bool stopped() { return stop_search != 0; }
 };
@@ -260,9 +263,8 @@ Move root_search(int depth) {
         if (pass.completed_any) lastscore = best_d;
         if (stop_search) break;
 
-        // 5. The thinking line, and the line kept for a hint or pondering.
+        // 5. The thinking line.
         if (show_thinking) print_thinking_line(d, best_d, elapsed, chosen);
-        note_line(pv_array, pv, chosen);
         if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         scorebest = best_d;
 
