@@ -90,14 +90,14 @@ int find_newline(int from) {
     return p ? static_cast<int>(static_cast<const char*>(p) - input) : -1;
 }
 
-void read_input(bool wait) {
+void read_input(bool wait, bool whole_lines) {
     fill(wait);
     if (skipping_long_line) {
         int nl = find_newline(kept_end);
         remove_input(kept_end, nl >= 0 ? nl + 1 : input_len);
         if (nl >= 0) skipping_long_line = false;
     }
-    if (input_len == INPUT_SIZE && find_newline(kept_end) < 0) {
+    if (whole_lines && input_len == INPUT_SIZE && find_newline(kept_end) < 0) {
         if (kept_end > 0) {
             remove_input(0, kept_end);  // lines kept during a search that has no room left
             kept_end = 0;
@@ -147,7 +147,7 @@ int next_console_line(char* line, int size) {
         }
         take_input(used);
         if (input_ended) return -1;
-        read_input(true);
+        read_input(true, false);  // the buffer is empty: a long line is taken in parts
     }
 }
 

@@ -37,9 +37,9 @@ void take_input(int count);
 // The position of the first newline at or after `from`, or -1.
 int find_newline(int from);
 // Reads what has come so far; with `wait`, waits until something comes or the input ends.
-// The rest of a line longer than the buffer is dropped, and so are kept lines when nothing
-// else fits.
-void read_input(bool wait);
+// With `whole_lines`, for readers that take only complete lines, the rest of a line longer
+// than the buffer is dropped, and so are kept lines when nothing else fits.
+void read_input(bool wait, bool whole_lines = true);
 
 // The first complete line of the buffer, with a carriage return at its end dropped; false
 // at the end of input (an unfinished last line is dropped). For UCI's long lines.

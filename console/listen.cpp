@@ -166,7 +166,12 @@ void look_at_lines() {
         }
         remove_input(kept_end, nl + 1);
         switch (act) {
-            case Act::RUN_NOW: run_at_root(word, text); break;
+            case Act::RUN_NOW:
+                run_at_root(word, text);
+                // The clock's echo ends without a newline; inside a search the next text can
+                // be the move, which an interface reads only on a line of its own.
+                if (std::strcmp(word, "time") == 0) std::printf("\n");
+                break;
             case Act::HINT: {
                 const char* move = kind == Listening::PONDER ? reply_hint : line.first_text;
                 if (move[0] != '\0') std::printf("Hint: %s\n", move);

@@ -401,6 +401,8 @@ TEST_P(Listening, PonderingAfterHard) {
     ASSERT_FALSE(quiet.empty());
     EXPECT_EQ(count(quiet, xboard_thinking), 0);
     EXPECT_EQ(d->finish(), 0);
+    // The clock's echo, taken during the ponder search, never runs into the move's line.
+    EXPECT_EQ(count(d->lines(), std::regex(R"(.*time \d+\d+\. \.\.\. .*)")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Listening,
