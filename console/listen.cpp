@@ -2,10 +2,12 @@
 #include "console/listen.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "console/computer_move.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "console/uci.h"
@@ -272,6 +274,75 @@ Move expected_move() {
                    is_move_of_position(m)
                ? m
                : NO_MOVE;
+}
+
+namespace {
+
+// The budget of a search that waits for its clock: a ponder search until its hit, an analysis.
+constexpr int NO_CLOCK = INT32_MAX;
+const ProgramSearch* pondering;  // the program whose ponder search runs
+int budget_before_ponder;
+bool hit;
+
+}  // namespace
+
+bool wants_to_ponder() {
+    return ponder_on && xboard_mode != 0 && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
+           !lines_kept();
+}
+
+bool ponder(const ProgramSearch& program, int depth, Move* m) {
+    const Move reply = expected_move();
+    if (reply == NO_MOVE || !room_for_move()) return false;
+    program.keep_results();
+    expect_reply(reply);
+    play_game_move(reply);
+    pondering = &program;
+    budget_before_ponder = *program.budget;
+    *program.budget = NO_CLOCK;
+    hit = false;
+    ponder_hit = [] {
+        hit = true;
+        int& budget = *pondering->budget;
+        if (budget == NO_CLOCK) budget = budget_before_ponder;  // no `time` came
+        *pondering->stop_time =
+            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(budget));
+    };
+    clear_search_tables();
+    listen_for(Listening::PONDER);
+    *m = program.root_search(depth);
+    ponder_hit = nullptr;
+    if (*program.budget == NO_CLOCK) *program.budget = budget_before_ponder;
+    if (hit) return heard != Heard::ABORT;
+    take_back_move();
+    program.restore_results();
+    return false;
+}
+
+void analyse(const ProgramSearch& program, int depth) {
+    const int budget = *program.budget;
+    program.keep_results();
+    *program.budget = NO_CLOCK;
+    clear_search_tables();
+    listen_for(Listening::ANALYSIS);
+    program.root_search(depth);
+    *program.budget = budget;
+    program.restore_results();
+}
+
+Move quiet_search(const ProgramSearch& program, int depth) {
+    const int budget = *program.budget;
+    const bool thinking = show_thinking;
+    program.keep_results();
+    *program.budget = NO_CLOCK;
+    show_thinking = false;
+    clear_search_tables();
+    listen_for(Listening::QUIET);
+    const Move m = program.root_search(depth);
+    *program.budget = budget;
+    show_thinking = thinking;
+    program.restore_results();
+    return m;
 }
 
 void write_status_line() {

@@ -56,6 +56,29 @@ void note_move_played(Move m);
 // The move that the last search's line expects of the side to move now, or 0.
 Move expected_move();
 
+// What the searches that play nothing (pondering until its hit, analysis, a hint) need of
+// the program: its root search and clock, and a way to keep the results that its game reads
+// (scores, counters) out of their reach.
+struct ProgramSearch {
+    Move (*root_search)(int depth);
+    int* budget;         // its max_time
+    int32_t* stop_time;  // of the running search
+    void (*keep_results)();
+    void (*restore_results)();
+};
+// After the computer's move in xboard mode with pondering on, while the opponent is to move.
+bool wants_to_ponder();
+// Thinking on the opponent's time: the reply that the line expects is played and searched
+// to `depth` without a clock. When that reply comes, the search goes on as the move's
+// search, its budget counted from then, and true is returned with its move in *m (unless a
+// line aborted it after the hit). Any other line ends it, the reply is taken back and the
+// kept results restored.
+bool ponder(const ProgramSearch& program, int depth, Move* m);
+// The analysis of the current position, to `depth` without a clock, with fresh tables.
+void analyse(const ProgramSearch& program, int depth);
+// A short search that writes nothing (QUIET_NODES at most) for a hint; its move or 0.
+Move quiet_search(const ProgramSearch& program, int depth);
+
 // The analysis status line of CECP: "stat01: time nodes ply mvleft mvtot mvname".
 void write_status_line();
 // The last analysis ran to its end on this position: it is not started again.

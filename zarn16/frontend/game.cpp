@@ -7,7 +7,6 @@
 #include "console/listen.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
-#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/frontend/book.h"
@@ -183,11 +182,8 @@ void cmd_easy(const char* line) {
 
 namespace {
 
-// The budget of a search that waits for its clock: a ponder search until its hit, an analysis.
-constexpr int NO_CLOCK = INT32_MAX;
 // Deepest analysis: the stacks are sized for it.
 constexpr int DEEPEST_SEARCH = 32;
-int budget_before_ponder;
 
 // The rest of the computer's turn once its move is chosen; false when the game is over.
 bool play_computer_move(Move m) {
@@ -207,59 +203,27 @@ bool play_computer_move(Move m) {
     return true;
 }
 
-// What a search that plays nothing (pondering before its hit, analysis, a hint) must leave
-// as it was for the game's own searches: the scores, the depth extension, the budget.
-struct GameSearchState {
-    int last = lastscore, best = scorebest, budget = max_time;
-    int64_t extension_then = extension;
-    void restore() const {
-        lastscore = last;
-        scorebest = best;
-        max_time = budget;
-        extension = extension_then;
-    }
+// What the searches that play nothing keep of the game: the scores, the depth extension
+// that its own searches read, and the fifty-move count that a reply played for pondering
+// moves.
+struct KeptResults {
+    int last, best, fifty;
+    int64_t extension;
+} kept;
+const ProgramSearch program{
+    root_search,
+    &max_time,
+    &stop_time,
+    [] {
+        kept = {lastscore, scorebest, fiftymoverule, extension};
+    },
+    [] {
+        lastscore = kept.last;
+        scorebest = kept.best;
+        fiftymoverule = kept.fifty;
+        extension = kept.extension;
+    },
 };
-
-// Thinking on the opponent's time, after the computer's move: the reply that its line expects
-// is played and searched without a clock. When that reply comes, the search goes on as the
-// move's search, its budget counted from then, and true is returned with the move it found
-// in *m. Any other line ends it, and the reply is taken back.
-bool ponder(Move* m) {
-    const Move reply = expected_move();
-    if (reply == NO_MOVE || !room_for_move()) return false;
-    const GameSearchState before;
-    const int fifty = fiftymoverule;
-    expect_reply(reply);
-    play_game_move(reply);
-    budget_before_ponder = max_time;
-    max_time = NO_CLOCK;
-    static bool hit;
-    hit = false;
-    ponder_hit = [] {
-        hit = true;
-        if (max_time == NO_CLOCK) max_time = budget_before_ponder;  // no `time` came
-        stop_time =
-            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(max_time));
-    };
-    clear_search_tables();
-    listen_for(Listening::PONDER);
-    *m = root_search(maxdepth);
-    ponder_hit = nullptr;
-    if (max_time == NO_CLOCK) max_time = budget_before_ponder;
-    if (hit) {
-        if (heard == Heard::MOVE_NOW) extension = 0;
-        return heard != Heard::ABORT;
-    }
-    take_back_move();
-    fiftymoverule = fifty;
-    before.restore();
-    return false;
-}
-
-bool wants_to_ponder() {
-    return ponder_on && xboard_mode == 1 && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
-           !lines_kept();
-}
 
 }  // namespace
 
@@ -274,32 +238,15 @@ void computer_turn() {
     // the depth extension starts again as after such a search.
     if (heard == Heard::MOVE_NOW) extension = 0;
     // Play it, then think on the opponent's time while the replies come as expected.
-    while (play_computer_move(m) && wants_to_ponder() && ponder(&m)) {
-    }
+    while (play_computer_move(m) && wants_to_ponder() && ponder(program, maxdepth, &m))
+        if (heard == Heard::MOVE_NOW) extension = 0;
 }
 
-void analyse_position() {
-    const GameSearchState before;
-    max_time = NO_CLOCK;
-    clear_search_tables();
-    listen_for(Listening::ANALYSIS);
-    root_search(DEEPEST_SEARCH);
-    before.restore();
-}
+void analyse_position() { analyse(program, DEEPEST_SEARCH); }
 
 Move hint_search() {
-    Move m = book_hint();
-    if (m != NO_MOVE) return m;
-    const GameSearchState before;
-    const bool thinking = show_thinking;
-    max_time = NO_CLOCK;
-    show_thinking = false;
-    clear_search_tables();
-    listen_for(Listening::QUIET);
-    m = root_search(DEEPEST_SEARCH);
-    before.restore();
-    show_thinking = thinking;
-    return m;
+    const Move m = book_hint();
+    return m != NO_MOVE ? m : quiet_search(program, DEEPEST_SEARCH);
 }
 
 void adjudicate_end_of_input() {

@@ -8,7 +8,6 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -148,10 +147,6 @@ void cmd_easy(const char* line) {
 
 namespace {
 
-// The budget of a search that waits for its clock: a ponder search until its hit, an analysis.
-constexpr int NO_CLOCK = INT32_MAX;
-int budget_before_ponder;
-
 // The rest of the computer's turn once its move is chosen; false when the game is over.
 bool play_computer_move(Move m) {
     // 2. Game over: no move, or the ply limit.
@@ -192,42 +187,21 @@ bool play_computer_move(Move m) {
     return true;
 }
 
-// Thinking on the opponent's time, after the computer's move: the reply that its line expects
-// is played and searched without a clock. When that reply comes, the search goes on as the
-// move's search, its budget counted from then, and true is returned with the move it found
-// in *m. Any other line ends it, and the reply is taken back.
-bool ponder(Move* m) {
-    const Move reply = expected_move();
-    if (reply == NO_MOVE || !room_for_move()) return false;
-    const int last = lastscore, best = scorebest;
-    expect_reply(reply);
-    play_game_move(reply);
-    budget_before_ponder = max_time;
-    max_time = NO_CLOCK;
-    static bool hit;
-    hit = false;
-    ponder_hit = [] {
-        hit = true;
-        if (max_time == NO_CLOCK) max_time = budget_before_ponder;  // no `time` came
-        stop_time =
-            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(max_time));
-    };
-    clear_search_tables();
-    listen_for(Listening::PONDER);
-    *m = root_search(maxdepth);
-    ponder_hit = nullptr;
-    if (max_time == NO_CLOCK) max_time = budget_before_ponder;
-    if (hit) return heard != Heard::ABORT;
-    take_back_move();
-    lastscore = last;
-    scorebest = best;
-    return false;
-}
-
-bool wants_to_ponder() {
-    return ponder_on && xboard_mode && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
-           !lines_kept();
-}
+// What the searches that play nothing keep of the game: the scores its judgement reads.
+int kept_lastscore, kept_scorebest;
+const ProgramSearch program{
+    root_search,
+    &max_time,
+    &stop_time,
+    [] {
+        kept_lastscore = lastscore;
+        kept_scorebest = scorebest;
+    },
+    [] {
+        lastscore = kept_lastscore;
+        scorebest = kept_scorebest;
+    },
+};
 
 }  // namespace
 
@@ -238,36 +212,15 @@ void computer_turn() {
     Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
     if (heard == Heard::ABORT) return;
     // 2. to 6. Play it, then think on the opponent's time while the replies come as expected.
-    while (play_computer_move(m) && wants_to_ponder() && ponder(&m)) {
+    while (play_computer_move(m) && wants_to_ponder() && ponder(program, maxdepth, &m)) {
     }
 }
 
-void analyse_position() {
-    const int budget = max_time, last = lastscore, best = scorebest;
-    max_time = NO_CLOCK;
-    clear_search_tables();
-    listen_for(Listening::ANALYSIS);
-    root_search(DEEPEST_SEARCH);
-    max_time = budget;
-    lastscore = last;
-    scorebest = best;
-}
+void analyse_position() { analyse(program, DEEPEST_SEARCH); }
 
 Move hint_search() {
-    Move m = book_hint();
-    if (m != NO_MOVE) return m;
-    const int budget = max_time, last = lastscore, best = scorebest;
-    const bool thinking = show_thinking;
-    max_time = NO_CLOCK;
-    show_thinking = false;
-    clear_search_tables();
-    listen_for(Listening::QUIET);
-    m = root_search(DEEPEST_SEARCH);
-    max_time = budget;
-    lastscore = last;
-    scorebest = best;
-    show_thinking = thinking;
-    return m;
+    const Move m = book_hint();
+    return m != NO_MOVE ? m : quiet_search(program, DEEPEST_SEARCH);
 }
 
 }  // namespace zarn
