@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/dialogue.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -403,6 +404,32 @@ TEST_P(Listening, PonderingAfterHard) {
     EXPECT_EQ(d->finish(), 0);
     // The clock's echo, taken during the ponder search, never runs into the move's line.
     EXPECT_EQ(count(d->lines(), std::regex(R"(.*time \d+\d+\. \.\.\. .*)")), 0);
+}
+
+// --- Transcripts through a pipe ----------------------------------------------------------------
+
+// live/NAME.in is sent at once to the program through a pipe, so its lines come while the
+// searches run; with the thinking lines off and every search ended without a move, what the
+// program writes (its complete lines) must equal live/NAME.PROGRAM.out exactly. zarn17 runs
+// in a folder without books, zarn16 beside the small books of tests/zarn16/fixture.
+TEST_P(Listening, TranscriptsThroughAPipe) {
+    for (const char* name : {"xboard_aborts", "console_quit"}) {
+        SCOPED_TRACE(name);
+        const std::string base = ZARN_SOURCE_DIR "/tests/console/live/" + std::string(name);
+        const std::string expected = zarn_test::read_file(base + "." + GetParam().name + ".out");
+        ASSERT_FALSE(expected.empty());
+        const bool zarn16 = std::string(GetParam().name) == "zarn16";
+        Dialogue run(std::string(ZARN_BINARY_DIR "/") + GetParam().name,
+                     zarn16 ? ZARN_SOURCE_DIR "/tests/zarn16/fixture" : zarn_test::make_temp_dir());
+        ASSERT_TRUE(run.started());
+        std::string input = zarn_test::read_file(base + ".in");
+        for (size_t from = 0, nl; (nl = input.find('\n', from)) != std::string::npos; from = nl + 1)
+            run.send(input.substr(from, nl - from));
+        EXPECT_EQ(run.finish(), 0);
+        std::string output;
+        for (const auto& line : run.lines()) output += line + "\n";
+        EXPECT_EQ(output, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Listening,
