@@ -217,6 +217,32 @@ TEST_P(Listening, ClockAndSwitchesActAtOnceAndQuitQuits) {
     EXPECT_LT(ms_since(sent), 3000);
 }
 
+// zarn16 judges a lost game at the end of a search whose time ran out; a move made now ends
+// its search before that time, on a score that is not the whole iteration's, and judges
+// nothing: no count towards resigning. Its next search that runs out of time counts.
+TEST_P(Listening, MoveNowMakesNoResignationCount) {
+    if (std::string(GetParam().name) != "zarn16") GTEST_SKIP() << "zarn16 judges in its search";
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "force"}) d->send(line);
+    // White has the king alone against queen, rook and three pawns.
+    d->send("setboard 6k1/5ppp/8/8/8/1r6/q7/4K3 w - - 0 1");
+    d->send("sd 25");
+    d->send("go");
+    ASSERT_TRUE(d->expect(deep_xboard_thinking, 20000)) << tail();
+    d->send("?");
+    const auto moved = lines_until(move_line, 5000);
+    ASSERT_FALSE(moved.empty()) << tail();
+    EXPECT_EQ(count(moved, std::regex(".*resign.*")), 0);
+    // A black move, then a search that runs out of its time (a few milliseconds).
+    d->send("force");
+    d->send("h7h6");
+    d->send("time 30");
+    d->send("go");
+    const auto judged = lines_until(move_line, 10000);
+    ASSERT_FALSE(judged.empty()) << tail();
+    EXPECT_EQ(count(judged, std::regex("score below resign threshold once")), 1);
+}
+
 // Interrupts are xboard's own: they do not stop the search in xboard mode.
 TEST_P(Listening, InterruptsAreIgnoredInXboardMode) {
     think_in_xboard_mode();
