@@ -41,6 +41,23 @@ Move choose_from_book(void (*print_move)(Move)) {
     return choice;
 }
 
+Move book_hint() {
+    if (booksize == 0) return NO_MOVE;
+    const BookKey key = book_key();
+    Move best = NO_MOVE;
+    uint32_t most = 0;
+    for (int64_t i = find_book_entries(key); i >= 0 && book_table[i].key == key; i--) {
+        const Move m = static_cast<Move>(book_table[i].move);
+        const uint32_t weight =
+            book_table[i].count != 0 ? static_cast<uint32_t>(book_table[i].count) : 1;
+        if (weight > most && is_move_of_position(m)) {
+            best = m;
+            most = weight;
+        }
+    }
+    return best;
+}
+
 Move book_or_search(Move (*book)(), Move (*search)()) {
     // 1. Under an interface's clock the move is due from now, whatever comes before the search.
     arm_hard_stop(get_ms());

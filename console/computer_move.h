@@ -12,6 +12,10 @@ namespace zarn {
 // is none. An empty table gets the out-of-book notice instead, once in a run.
 Move choose_from_book(void (*print_move)(Move));
 
+// The book move of the current position with the highest count, without a word; 0 when the
+// book has none (or is given up). For a hint.
+Move book_hint();
+
 // The first steps of the computer's turn: the move that `book` chooses while the book lasts;
 // otherwise the book is given up for the rest of the game and `search` chooses, with fresh
 // search tables. 0 when neither has a move. The hard stop of the interface's clock

@@ -1,6 +1,8 @@
 // The shared command shell: the loop, the interrupt and the handlers common to both programs.
 #include "console/console.h"
 
+#include "console/input.h"
+#include "console/listen.h"
 #include "console/uci.h"
 
 #include <cctype>
@@ -15,7 +17,6 @@
 #include "core/makemove.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "notation/readline.h"
 
 namespace zarn {
 
@@ -51,8 +52,12 @@ bool read_number(const char* line, int* value) {
 
 namespace {
 
-// The handler only re-arms itself.
-extern "C" void catch_sigint(int) { std::signal(SIGINT, catch_sigint); }
+// The handler re-arms itself and tells a running search (console/listen.h decides what the
+// interrupt means there).
+extern "C" void catch_sigint(int) {
+    std::signal(SIGINT, catch_sigint);
+    interrupt_heard = 1;
+}
 
 }  // namespace
 
@@ -94,23 +99,30 @@ void open_console(const char* banner) {
 void command_loop(FILE* in) {
     char line[COMMAND_LINE_SIZE];
     char word[COMMAND_LINE_SIZE];  // as long as the line, so "%s" cannot overrun it
+    open_input(in);
     for (;;) {
         if (xboard_mode == 0) std::printf("zarn> ");
         std::fflush(stdout);
-        if (readline(line, sizeof line, in) < 0) return;
+        if (next_console_line(line, sizeof line) < 0) break;
         // A first line "uci" alone makes this a UCI session for the rest of the run.
         if (awaiting_first_line) {
             awaiting_first_line = false;
             char extra[COMMAND_LINE_SIZE];
             if (std::sscanf(line, "%s %s", word, extra) == 1 && std::strcmp(word, "uci") == 0) {
                 uci_loop(in);
-                return;
+                break;
             }
         }
         if (std::sscanf(line, "%s", word) != 1) continue;
         find_command(word)->handler(line);
-        while (computer[ply & 1] && !computer_waits) computer_turn();
+        // Lines kept by a search run first, each before the computer thinks again.
+        while (computer[ply & 1] && !computer_waits && !lines_kept()) computer_turn();
+        if (analyzing && !lines_kept() && !analysis_done_here()) {
+            analyse_position();
+            if (heard == Heard::NOTHING) note_analysis_done();
+        }
     }
+    close_input();
 }
 
 void cmd_help(const char*) {
@@ -279,7 +291,9 @@ void cmd_ping(const char* line) {
     std::printf("pong %d\n", n);
 }
 
+// The game is over: the computer plays no more moves in it.
 void cmd_result(const char* line) {
+    computer[0] = computer[1] = 0;
     if (std::strcmp(line, "result 1-0") == 0)
         std::printf("1-0 {White Mates}\n");
     else if (std::strcmp(line, "result 0-1") == 0)
@@ -301,11 +315,33 @@ void cmd_rejected(const char* line) {
         std::printf("feature rejected\n");
 }
 
+// The move the last search's line expects of the side to move, else a short search's.
+void cmd_hint(const char*) {
+    Move m = expected_move();
+    if (m == NO_MOVE) m = hint_search();
+    if (m == NO_MOVE) return;
+    std::printf("Hint: ");
+    print_move_coordinate(m);
+    std::printf("\n");
+}
+
+// The computer plays neither side while it analyses.
+void cmd_analyze(const char*) {
+    computer[0] = computer[1] = 0;
+    start_analysis();
+}
+
+void cmd_exit(const char*) { analyzing = false; }
+
+void cmd_post(const char*) { show_thinking = true; }
+void cmd_nopost(const char*) { show_thinking = false; }
+void cmd_hard(const char*) { ponder_on = true; }
+
+void cmd_dot(const char*) {
+    if (analyzing) write_status_line();
+}
+
 void cmd_computer(const char*) {}
-void cmd_dot(const char*) {}
-void cmd_post(const char*) {}
-void cmd_nopost(const char*) {}
-void cmd_hard(const char*) {}
 void cmd_movenow(const char*) {}
 void cmd_random(const char*) {}
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdio>
 
+#include "core/position.h"
+
 namespace zarn {
 
 struct Command {
@@ -15,8 +17,13 @@ struct Command {
 // The two hooks each program's front end supplies:
 // its command table, whose last entry (no name) takes every line that names no command,
 extern const Command zarn_commands[];
-// and its computer's turn, which plays one computer move or ends the game when there is none.
+// its computer's turn, which plays one computer move or ends the game when there is none,
 void computer_turn();
+// its analysis: a search of the current position without limit, with its thinking lines,
+// until input ends it (console/listen.h) or its depth runs out; it plays nothing,
+void analyse_position();
+// and a short search that writes nothing, for a hint when no line expects a move.
+Move hint_search();
 
 extern int computer[2];  // per side, 0 White and 1 Black: non-zero when the computer plays it
 extern bool awaiting_first_line;  // the loop has read no line yet: "uci" would start UCI
@@ -64,12 +71,16 @@ void cmd_ping(const char* line);
 void cmd_result(const char* line);
 void cmd_accepted(const char* line);
 void cmd_rejected(const char* line);
-// Accepted and ignored.
-void cmd_computer(const char* line);
-void cmd_dot(const char* line);
+void cmd_hint(const char* line);
+void cmd_analyze(const char* line);
+void cmd_exit(const char* line);
 void cmd_post(const char* line);
 void cmd_nopost(const char* line);
 void cmd_hard(const char* line);
+// The status line during an analysis; nothing otherwise.
+void cmd_dot(const char* line);
+// Accepted and ignored (a search that runs hears `?` itself).
+void cmd_computer(const char* line);
 void cmd_movenow(const char* line);
 void cmd_random(const char* line);
 

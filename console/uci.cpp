@@ -9,10 +9,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 #include "console/computer_move.h"
+#include "console/input.h"
 #include "core/attacks.h"
 #include "core/clock.h"
 #include "core/makemove.h"
@@ -42,17 +41,6 @@ void uci_send(const char* format, ...) {
 
 namespace {
 
-// The input read ahead. Lines are taken from the start of the buffer; while a search runs,
-// the lines that must wait for its end are kept at the start, [0, kept_end), and the reader
-// looks only at what follows them.
-constexpr int INPUT_SIZE = 1 << 16;
-char input[INPUT_SIZE];
-int input_len, kept_end;
-bool input_ended;
-bool skipping_long_line;  // the rest of a line longer than the buffer is dropped
-FILE* input_file;
-int input_fd = -1;  // standard input is read by its descriptor, so that it can be polled
-
 bool stop_requested, quit_requested;
 Move iteration_move;      // best move of the last completed iteration of the running search
 char iteration_reply[6];  // the reply its line expects, as UCI writes it; empty for none
@@ -81,60 +69,7 @@ FILE* null_stream() {
     return stream;
 }
 
-// --- Input -----------------------------------------------------------------------------------
-
-void remove_input(int from, int to) {
-    std::memmove(input + from, input + to, input_len - to);
-    input_len -= to - from;
-}
-
-int find_newline(int from) {
-    const void* p = std::memchr(input + from, '\n', input_len - from);
-    return p ? static_cast<int>(static_cast<const char*>(p) - input) : -1;
-}
-
-// Adds what the client has sent to the buffer; with `wait`, waits until something comes.
-void fill(bool wait) {
-    if (input_ended || input_len == INPUT_SIZE) return;
-    if (input_fd >= 0) {
-        pollfd p{input_fd, POLLIN, 0};
-        if (poll(&p, 1, wait ? -1 : 0) <= 0) return;
-        ssize_t n = read(input_fd, input + input_len, INPUT_SIZE - input_len);
-        if (n > 0)
-            input_len += static_cast<int>(n);
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            input_ended = true;
-        return;
-    }
-    // A stream without a descriptor (the tests' memory streams): one line per look.
-    int c;
-    while (input_len < INPUT_SIZE && (c = std::getc(input_file)) != EOF) {
-        input[input_len++] = static_cast<char>(c);
-        if (c == '\n') return;
-    }
-    if (input_len < INPUT_SIZE) input_ended = true;
-}
-
-// Reads more input and keeps the buffer usable: the rest of an overlong line is dropped,
-// and so are lines kept for after a search when nothing else fits.
-void read_input(bool wait) {
-    fill(wait);
-    if (skipping_long_line) {
-        int nl = find_newline(kept_end);
-        remove_input(kept_end, nl >= 0 ? nl + 1 : input_len);
-        if (nl >= 0) skipping_long_line = false;
-    }
-    if (input_len == INPUT_SIZE && find_newline(kept_end) < 0) {
-        if (kept_end > 0) {
-            remove_input(0, kept_end);  // commands sent during a search that has no room left
-            kept_end = 0;
-        } else {
-            input_len = 0;
-            skipping_long_line = true;
-            uci_send("info string line too long: ignored\n");
-        }
-    }
-}
+// --- Input (console/input.h) ---------------------------------------------------------------
 
 // Tokens: blank-separated words of a line.
 const char* skip_blanks(const char* p) {
@@ -175,25 +110,6 @@ const char* command_of(const char* line, const char** rest) {
                 *rest = p;
                 return c;
             }
-    }
-}
-
-// The first complete line of the buffer, with a carriage return at its end dropped; false at
-// the end of input (an unfinished last line is dropped, as the console does).
-bool next_line(char* line) {
-    for (;;) {
-        int nl = find_newline(0);
-        if (nl >= 0) {
-            int n = nl;
-            if (n > 0 && input[n - 1] == '\r') n--;
-            std::memcpy(line, input, n);
-            line[n] = '\0';
-            remove_input(0, nl + 1);
-            kept_end = kept_end > nl + 1 ? kept_end - (nl + 1) : 0;
-            return true;
-        }
-        if (input_ended) return false;
-        read_input(true);
     }
 }
 
@@ -648,11 +564,10 @@ void uci_loop(FILE* in) {
     FILE* null = null_stream();
     if (null) stdout = null;
 
-    // 2. Input from the start.
-    input_file = in;
-    input_fd = in == stdin ? STDIN_FILENO : -1;
-    input_len = kept_end = 0;
-    input_ended = skipping_long_line = false;
+    // 2. Input from the start, or after the first line when the console read it.
+    if (input_stream() != in) open_input(in);
+    read_errors_allowed = 1;
+    long_line_dropped = [] { uci_send("info string line too long: ignored\n"); };
     stop_requested = quit_requested = false;
     pondering = ponder_clock_running = false;
     std::strcpy(last_position, "startpos");

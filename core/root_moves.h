@@ -1,7 +1,8 @@
 // The root move loop both searches share: one pass over the root list at the bottom of the
-// move stack, at one depth of the iterative deepening. Owns no state; the edition's search
-// supplies its child searches, node count, principal-variation store and clock through the
-// Search parameter (see search_root_moves). Called once per iteration by each root_search.
+// move stack, at one depth of the iterative deepening. Owns only the record of where the pass
+// is, which the dialogues report while it runs; the edition's search supplies its child
+// searches, node count, principal-variation store and clock through the Search parameter
+// (see search_root_moves). Called once per iteration by each root_search.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,15 @@ namespace zarn {
 inline bool store_holds_line_of(const int16_t* store, int size, Move chosen) {
     return size > 0 && store[size - 1] == static_cast<int16_t>(chosen);
 }
+
+// Where the running pass is: its depth, the root move it searches and how many there are.
+struct RootProgress {
+    int depth = 0;
+    int index = 0;  // of the move searched, from 0
+    int total = 0;
+    Move move = NO_MOVE;
+};
+inline RootProgress root_progress;
 
 // What one pass over the root moves found.
 struct RootPass {
@@ -43,6 +53,7 @@ RootPass search_root_moves(int depth, int& alpha, int& beta, Move& chosen) {
             move_stack[i] = move_stack[--move_sp];
             continue;
         }
+        root_progress = {depth, i, move_sp, m};
         // 2.2 The first iteration looks at captures only.
         int v;
         if (depth == 1) {

@@ -1,218 +1,465 @@
-// The UCI dialogue while a search runs, in-process, for the edition this file is built for.
-// A session is fed from memory: the dialogue then reads one line at each look at the input,
-// so every line after a go arrives during that search, at a known point of it. Each session
-// ends with quit, which acts at once wherever it comes: a line that should have ended the
-// search but was only kept shows as a missing answer. The seed of the search's random term is
-// fixed; the answers are checked against what the protocol and chess leave open.
+// Both programs while they think, at the console and in xboard mode, live: each test starts
+// the program in the build folder (its books), starts a long search out of the book and sends
+// lines while it runs, as a person or an interface does. Searches mix in a clock-seeded term,
+// so what is checked is the shape and the order of what comes back: a move or none, before or
+// after an answer. CECP v2 asks that `?` moves now, that a move never follows `force`, `new`
+// or `result`, that `ping` is answered after the move being thought about, and gives the
+// `stat01:` line of analysis mode.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <csignal>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
+#include <thread>
 
-#include "console/uci.h"
-#include "core/makemove.h"
-#include "core/movegen.h"
-#include "notation/display.h"
-#include "tests/support/capture.h"
-#include "tests/support/program_state.h"
-#if ZARN_EDITION == 16
-#include "zarn16/frontend/commands.h"
-#else
-#include "zarn17/frontend/commands.h"
-#endif
-
-using namespace zarn;
+#include "tests/support/dialogue.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
-const std::regex info_depth(
-    "info depth \\d+ score (cp|mate) -?\\d+ time \\d+ nodes \\d+ nps \\d+ pv"
-    "( [a-h][1-8][a-h][1-8][qrbn]?)+");
-const std::string ponder_part = "( ponder [a-h][1-8][a-h][1-8][qrbn]?)?";
-// From the initial position, and Black's answer to 1. e4: a move of a man of the first two
-// ranks (of the side) to the two ranks in front of them.
-const std::string white_opening = "bestmove [a-h][12][a-h][34]" + ponder_part;
-const std::string black_answer = "bestmove [a-h][78][a-h][56]" + ponder_part;
-// White mates with Qb8, and only so; a mate has no reply to ponder on. The search of it is
-// short: the quit after it arrives when it is over.
-const std::string queen_mate = "position fen 7k/8/6K1/8/8/8/8/1Q6 w - - 0 1";
+using zarn_test::Dialogue;
+using namespace std::chrono_literals;
 
-// What the dialogue writes after its handshake for `script`, which follows "uci" and OwnBook
-// switched off; `info` receives the info depth lines, the rest is returned.
-std::vector<std::string> session(const std::string& script, std::vector<std::string>* info) {
-    zarn_test::reset_program_state();
-    {
-        zarn_test::CapturedOutput quiet(zarn_test::CapturedOutput::DISCARD);
-        start_up();
-    }
-    rnd_seed = 1;
-    std::string text = "uci\nsetoption name OwnBook value false\n" + script;
-    std::string written;
-    {
-        zarn_test::CapturedOutput out;
-        FILE* in = fmemopen(text.data(), text.size(), "r");
-        if (in == nullptr) return {};
-        command_loop(in);
-        std::fclose(in);
-        written = out.text();
-    }
-    std::vector<std::string> answers;
-    std::istringstream lines(written.substr(written.find("uciok\n") + 6));
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("info depth ", 0) == 0)
-            info->push_back(line);
-        else
-            answers.push_back(line);
-    }
-    return answers;
-}
-
-class UciListening : public ::testing::Test {
-   protected:
-    // The programs read their books and settings from the working directory.
-    static void SetUpTestSuite() { ASSERT_EQ(chdir(ZARN_BINARY_DIR), 0); }
+struct Program {
+    const char* name;
+    const char* limit;  // makes a search out of the book long: zarn16 stops at 4 plies
 };
 
-// Each command during a search, and what the client must see for it, in order. The searches
-// that end these sessions are too short to read the quit after them.
-TEST_F(UciListening, CommandsDuringASearchAreAnsweredInOrder) {
+const std::regex move_line(R"(\d+\. \.\.\. ([a-h][1-8][a-h][1-8](=[QRBN])?))");
+// Depth, score, time and nodes: centipawns and centiseconds for an interface, pawns and
+// milliseconds at the console.
+const std::regex xboard_thinking(R"(\d+ -?\d+ \d+ \d+ .*)");
+const std::regex console_thinking(R"(\d+ [+-]\d+\.\d\d \d+ -?\d+ .*)");
+const std::regex deep_xboard_thinking(R"([4-9] -?\d+ \d+ \d+ .*|\d\d+ -?\d+ \d+ \d+ .*)");
+const std::regex deep_console_thinking(R"([4-9] [+-]\d+\.\d\d .*|\d\d+ [+-]\d+\.\d\d .*)");
+const std::regex hint_line(R"(Hint: ([a-h][1-8][a-h][1-8](=[QRBN])?))");
+// CECP: stat01: time nodes ply mvleft mvtot mvname.
+const std::regex stat01(R"(stat01: (\d+) (\d+) (\d+) (\d+) (\d+) [a-h][1-8][a-h][1-8])");
+
+// A middle game out of both programs' books; White to move.
+const std::string middle_game = "r2q1rk1/pp2bppp/2n1bn2/3p4/3P4/2NBBN2/PP3PPP/R2Q1RK1 w - - 0 11";
+
+bool matches(const std::string& line, const std::regex& pattern) {
+    return std::regex_match(line, pattern);
+}
+
+class Listening : public ::testing::TestWithParam<Program> {
+   protected:
+    void start() {
+        d = std::make_unique<Dialogue>(std::string(ZARN_BINARY_DIR "/") + GetParam().name,
+                                       ZARN_BINARY_DIR);
+        ASSERT_TRUE(d->started());
+    }
+    // The program in xboard mode, thinking about its move in the middle game, as far as
+    // the fourth iteration.
+    void think_in_xboard_mode(const std::string& extra = "") {
+        start();
+        for (const char* line : {"xboard", "protover 2", "new", "force"}) d->send(line);
+        d->send("setboard " + middle_game);
+        d->send(GetParam().limit);
+        if (!extra.empty()) d->send(extra);
+        d->send("go");
+        ASSERT_TRUE(d->expect(deep_xboard_thinking, 20000)) << "no deep thinking line";
+    }
+    // The same at the prompt.
+    void think_at_the_console() {
+        start();
+        d->send("fen " + middle_game);
+        d->send(GetParam().limit);
+        d->send("go");
+        ASSERT_TRUE(d->expect(deep_console_thinking, 20000)) << "no deep thinking line";
+    }
+    // Every line up to one that matches (included); empty when none came in time.
+    std::vector<std::string> lines_until(const std::regex& pattern, int timeout_ms = 5000) {
+        std::vector<std::string> out;
+        while (auto line = d->next_line(timeout_ms)) {
+            out.push_back(*line);
+            if (matches(*line, pattern)) return out;
+        }
+        return {};
+    }
+    // The last lines read, for a failure's message.
+    std::string tail() const {
+        std::string text;
+        const auto& all = d->lines();
+        for (size_t i = all.size() > 12 ? all.size() - 12 : 0; i < all.size(); i++)
+            text += all[i] + "\n";
+        return text;
+    }
+    static int count(const std::vector<std::string>& lines, const std::regex& pattern) {
+        int n = 0;
+        for (const auto& l : lines) n += matches(l, pattern);
+        return n;
+    }
+    std::unique_ptr<Dialogue> d;
+};
+
+long long ms_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 t)
+        .count();
+}
+
+// --- xboard mode ---------------------------------------------------------------------------
+
+// Move Now: the search of hours ends with its best move at once, and the game goes on.
+TEST_P(Listening, MoveNowPlaysTheBestMoveSoFar) {
+    think_in_xboard_mode();
+    const auto sent = std::chrono::steady_clock::now();
+    d->send("?");
+    ASSERT_TRUE(d->expect(move_line, 3000));
+    EXPECT_LT(ms_since(sent), 3000);
+    d->send("ping 1");
+    EXPECT_TRUE(d->expect(std::regex("pong 1"), 3000));
+}
+
+// Each of these ends the search without a move and then runs; a ping sent after it is
+// answered, and no move comes before or after.
+TEST_P(Listening, GameCommandsAbortTheSearchWithoutAMove) {
     struct Case {
-        const char* what;
-        std::string script;
-        std::vector<std::string> answers;  // patterns, one per line other than info depth
+        const char* line;
+        const char* answer;  // a line it writes itself, or empty
     };
     const Case cases[] = {
-        {"position during go infinite stops it, then runs",
-         "position startpos\ngo infinite\n" + queen_mate + "\ngo depth 2\nquit\n",
-         {white_opening, "bestmove b1b8"}},
-        {"go during a search stops it, then searches",
-         "position startpos\ngo infinite\ngo depth 1\nquit\n",
-         {white_opening, white_opening}},
-        {"ucinewgame during a search stops it, then starts the game afresh",
-         "position startpos moves e2e4\ngo infinite\nucinewgame\ngo depth 1\nquit\n",
-         {black_answer, white_opening}},
-        {"go with a clock during a search",
-         "position startpos moves e2e4\ngo wtime 100000 btime 100000\n" + queen_mate +
-             "\ngo depth 2\nquit\n",
-         {black_answer, "bestmove b1b8"}},
-        {"isready after a kept line is answered at once; stop still stops",
-         "position startpos\ngo infinite\nsetoption name Ponder value true\nisready\nstop\n"
-         "isready\nquit\n",
-         {"readyok", white_opening, "readyok"}},
-        {"stop after a kept line stops",
-         "position startpos\ngo infinite\ndebug on\nstop\nisready\nquit\n",
-         {white_opening, "readyok"}},
-        {"isready after a position that stops the search waits for that position",
-         "position startpos\ngo infinite\n" + queen_mate + "\nisready\ngo depth 2\nquit\n",
-         {white_opening, "readyok", "bestmove b1b8"}},
-        {"a ponder search that ended waits for ponderhit, then moves at once",
-         "position startpos\ngo ponder depth 2\nisready\nponderhit\nisready\nquit\n",
-         {"readyok", white_opening, "readyok"}},
-        {"stop during a ponder search",
-         "position startpos\ngo ponder wtime 100000 btime 100000\nstop\nisready\nquit\n",
-         {white_opening, "readyok"}},
-        {"position during a ponder search (a missed ponder without stop)",
-         "position startpos\ngo ponder wtime 100000 btime 100000\n" + queen_mate +
-             "\ngo depth 2\nquit\n",
-         {white_opening, "bestmove b1b8"}},
-        {"ponderhit to a search that is no ponder search is passed over",
-         "position startpos\ngo infinite\nponderhit\nisready\nstop\nquit\n",
-         {"readyok", white_opening}},
-        {"quit during a search ends the run after the bestmove",
-         "position startpos\ngo infinite\n" + queen_mate + "\nquit\n",
-         {white_opening}},
+        {"force", ""},
+        {"new", ""},
+        {"result 1-0", "1-0 {White Mates}"},
+        {"result 1/2-1/2 {Draw by repetition}", ""},
+        {"setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", ""},
+        {"undo", ""},
+        {"remove", ""},
+        {"white", ""},
+        {"black", ""},
+        {"edit", "Error (unknown command): edit"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> info;
-        const auto answers = session(c.script, &info);
-        if (answers.size() != c.answers.size()) {
-            ADD_FAILURE() << c.what << ": " << ::testing::PrintToString(answers);
-            continue;
+        SCOPED_TRACE(c.line);
+        think_in_xboard_mode();
+        d->send(c.line);
+        if (std::string(c.line) != "force") d->send("force");  // no new search after it
+        d->send("ping 2");
+        const auto out = lines_until(std::regex("pong 2"), 5000);
+        ASSERT_FALSE(out.empty()) << "no pong";
+        EXPECT_EQ(count(out, move_line), 0);
+        if (c.answer[0]) {
+            int answers = 0;
+            for (const auto& l : out) answers += l == c.answer;
+            EXPECT_EQ(answers, 1);
         }
-        for (size_t i = 0; i < answers.size(); i++)
-            EXPECT_TRUE(std::regex_match(answers[i], std::regex(c.answers[i])))
-                << c.what << ": " << answers[i];
-        for (const std::string& line : info)
-            EXPECT_TRUE(std::regex_match(line, info_depth)) << line;
+        d->send("ping 3");
+        EXPECT_EQ(count(lines_until(std::regex("pong 3"), 3000), move_line), 0);
+        EXPECT_EQ(d->finish(), 0);
     }
 }
 
-// The legal move of the current position that UCI writes as `text`, or 0.
-Move legal_move_named(const std::string& text) {
-    const int mark = move_sp;
-    compute_attacks();
-    generate_moves(ALL_MOVES);
-    Move found = NO_MOVE;
-    for (int i = mark; i < move_sp; i++) {
-        char t[6];
-        uci_move_text(move_stack[i].move, t);
-        if (text == t && is_legal(move_stack[i].move)) found = move_stack[i].move;
-    }
-    move_sp = mark;
-    return found;
+// The order that once sent a move after the game had ended: result, then force.
+TEST_P(Listening, ResultThenForceSendNoMove) {
+    think_in_xboard_mode();
+    d->send("result 0-1 {White resigns}");
+    d->send("force");
+    d->send("ping 4");
+    const auto out = lines_until(std::regex("pong 4"), 5000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(count(out, move_line), 0);
+    std::this_thread::sleep_for(300ms);
+    d->send("ping 5");
+    EXPECT_EQ(count(lines_until(std::regex("pong 5"), 3000), move_line), 0);
 }
 
-// The reply named after "ponder" is the second move of the last line, legal after the move
-// (no quit after these searches: it would end them).
-TEST_F(UciListening, BestmoveNamesTheSecondMoveOfItsLineToPonderOn) {
-    const char* const positions[] = {
-        "startpos moves e2e4 e7e5",
-        "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    };
-    for (const char* position : positions) {
-        for (int depth : {1, 4}) {
-            std::vector<std::string> info;
-            const auto answers = session(
-                "position " + std::string(position) + "\ngo depth " + std::to_string(depth) + "\n",
-                &info);
-            ASSERT_EQ(answers.size(), 1u) << position;
-            ASSERT_FALSE(info.empty()) << position;
-            std::smatch m;
-            ASSERT_TRUE(
-                std::regex_match(answers[0], m, std::regex("bestmove (\\S+)( ponder (\\S+))?")))
-                << answers[0];
-            // The line of the last iteration, whose first move is the move played.
-            std::istringstream words(info.back().substr(info.back().find(" pv ") + 4));
-            std::vector<std::string> line;
-            for (std::string w; words >> w;) line.push_back(w);
-            ASSERT_EQ(line[0], m[1].str()) << info.back();
-            if (line.size() < 2) {
-                EXPECT_FALSE(m[2].matched) << answers[0];
-                continue;
-            }
-            ASSERT_TRUE(m[2].matched) << answers[0] << " after " << info.back();
-            EXPECT_EQ(m[3].str(), line[1]);
-            // Legal where the search left the game: its own position, with the move played.
-            const Move move = legal_move_named(m[1].str());
-            ASSERT_NE(move, NO_MOVE) << answers[0];
-            make_move(move);
-            EXPECT_NE(legal_move_named(m[3].str()), NO_MOVE) << answers[0] << " in " << position;
-            take_back_move();
-        }
-    }
+// A ping during the search is answered after the move it thinks about (CECP).
+TEST_P(Listening, PingIsAnsweredAfterTheMove) {
+    think_in_xboard_mode();
+    d->send("ping 6");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(count(d->lines(), std::regex("pong 6")), 0) << "answered before the move";
+    d->send("?");
+    const auto out = lines_until(std::regex("pong 6"), 5000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(count(out, move_line), 1);  // and so before the pong, the last line read
 }
 
-// OwnBook switched on again answers from the book at the next go, without a new game.
-TEST_F(UciListening, OwnBookTakesEffectAtTheNextGo) {
-    std::vector<std::string> info;
-    const auto answers = session(
-        "ucinewgame\nposition startpos\ngo depth 1\nsetoption name OwnBook value true\n"
-        "go depth 1\nsetoption name OwnBook value false\ngo depth 1\n",
-        &info);
-    ASSERT_EQ(answers.size(), 4u) << ::testing::PrintToString(answers);
-    EXPECT_TRUE(std::regex_match(answers[0], std::regex(white_opening))) << answers[0];
+// time and otim come before a move at any time: they are taken at once, and the switches
+// act at once too; a quit ends the program at once.
+TEST_P(Listening, ClockAndSwitchesActAtOnceAndQuitQuits) {
+    think_in_xboard_mode();
+    d->send("time 4200");
+    d->send("otim 4100");
+    d->send("easy");
+    d->send("nopost");
+    d->send("ping 7");
+    d->send("?");
+    const auto out = lines_until(move_line, 5000);
+    ASSERT_FALSE(out.empty());
+    // The clock's echo (zarn17 writes it in both modes, zarn16 in xboard mode) comes before
+    // the move, and so does the answer to easy.
+    int echoes = 0, easy = 0;
+    for (const auto& l : out) {
+        echoes += l.find("time 4200") != std::string::npos;
+        easy += l.find("ponder") != std::string::npos;
+    }
+    EXPECT_EQ(echoes, 1);
+    EXPECT_EQ(easy, 1);
+    EXPECT_TRUE(d->expect(std::regex("pong 7"), 3000));
+    // nopost took effect: the next search writes no thinking lines.
+    d->send("a7a6");
+    d->send("?");
+    const auto next = lines_until(move_line, 5000);
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(count(next, xboard_thinking), 0);
+    // quit during a search.
+    d->send("post");
+    d->send("b7b6");
+    ASSERT_TRUE(d->expect(xboard_thinking, 5000));
+    const auto sent = std::chrono::steady_clock::now();
+    d->send("quit");
+    EXPECT_EQ(d->wait_for_exit(3000), 0);
+    EXPECT_LT(ms_since(sent), 3000);
+}
+
+// zarn16 judges a lost game at the end of a search whose time ran out; a move made now ends
+// its search before that time, on a score that is not the whole iteration's, and judges
+// nothing: no count towards resigning. Its next search that runs out of time counts.
+TEST_P(Listening, MoveNowMakesNoResignationCount) {
+    if (std::string(GetParam().name) != "zarn16") GTEST_SKIP() << "zarn16 judges in its search";
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "force"}) d->send(line);
+    // White has the king alone against queen, rook and three pawns.
+    d->send("setboard 6k1/5ppp/8/8/8/1r6/q7/4K3 w - - 0 1");
+    d->send("sd 25");
+    d->send("go");
+    ASSERT_TRUE(d->expect(deep_xboard_thinking, 20000)) << tail();
+    d->send("?");
+    const auto moved = lines_until(move_line, 5000);
+    ASSERT_FALSE(moved.empty()) << tail();
+    EXPECT_EQ(count(moved, std::regex(".*resign.*")), 0);
+    // A black move, then a search that runs out of its time (a few milliseconds).
+    d->send("force");
+    d->send("h7h6");
+    d->send("time 30");
+    d->send("go");
+    const auto judged = lines_until(move_line, 10000);
+    ASSERT_FALSE(judged.empty()) << tail();
+    EXPECT_EQ(count(judged, std::regex("score below resign threshold once")), 1);
+}
+
+// Interrupts are xboard's own: they do not stop the search in xboard mode.
+TEST_P(Listening, InterruptsAreIgnoredInXboardMode) {
+    think_in_xboard_mode();
+    d->signal(SIGINT);
+    EXPECT_FALSE(d->expect(move_line, 1500));
+    d->send("?");
+    EXPECT_TRUE(d->expect(move_line, 3000));
+}
+
+// The input ends during the search: the best move so far, then the end of the program.
+TEST_P(Listening, EndOfInputEndsTheSearchWithItsMove) {
+    think_in_xboard_mode();
+    EXPECT_EQ(d->finish(5000), 0);
+    EXPECT_EQ(count(d->lines(), move_line), 1);
+}
+
+// --- The console -----------------------------------------------------------------------------
+
+// At the prompt ? moves now; every other line waits for the move and then runs, in order.
+TEST_P(Listening, ConsoleMovesNowAndKeepsOtherLinesForAfterTheMove) {
+    think_at_the_console();
+    d->send("xyzzy");
+    d->send("ls");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(count(d->lines(), std::regex(".*no such move or command: xyzzy")), 0);
+    d->send("?");
+    const auto out = lines_until(std::regex(R"(\d+ moves?)"), 5000);
+    ASSERT_FALSE(out.empty());
+    int move_at = -1, refusal_at = -1;
+    for (int i = 0; i < static_cast<int>(out.size()); i++) {
+        if (matches(out[i], move_line)) move_at = i;
+        if (out[i].find("no such move or command: xyzzy") != std::string::npos) refusal_at = i;
+    }
+    EXPECT_GE(move_at, 0);
+    EXPECT_GT(refusal_at, move_at);
+    EXPECT_EQ(d->finish(), 0);
+}
+
+TEST_P(Listening, ConsoleQuitsDuringASearch) {
+    think_at_the_console();
+    d->send("quit");
+    EXPECT_EQ(d->wait_for_exit(3000), 0);
+    EXPECT_EQ(count(d->lines(), move_line), 0);
+}
+
+// Ctrl-C at the console moves now, as ? does; the program goes on.
+TEST_P(Listening, ConsoleInterruptMovesNow) {
+    think_at_the_console();
+    d->signal(SIGINT);
+    EXPECT_TRUE(d->expect(move_line, 3000));
+    d->send("bd");
+    EXPECT_TRUE(d->expect(std::regex("   a b c d e f g h"), 3000));
+    EXPECT_EQ(d->finish(), 0);
+}
+
+// --- hint --------------------------------------------------------------------------------------
+
+// After the computer's move the hint is a move of the side to move; with no search behind
+// the position (set up afresh) a short search gives it without writing its thinking.
+TEST_P(Listening, HintNamesALegalMoveOfTheSideToMove) {
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "force"}) d->send(line);
+    // The black king has one legal move: the white king covers a7 and b7.
+    d->send("setboard k7/8/1K6/8/8/8/8/8 b - - 0 1");
+    d->send("hint");
+    const auto out = lines_until(hint_line, 5000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "Hint: a8b8");
+    EXPECT_EQ(count(out, xboard_thinking), 0);
+    // After a search of the middle game, a legal reply.
+    d->send("setboard " + middle_game);
+    d->send("time 300");
+    d->send("go");
+    ASSERT_TRUE(d->expect(move_line, 10000)) << tail();
+    d->send("hint");
+    auto hint = d->expect(hint_line, 5000);
+    ASSERT_TRUE(hint) << tail();
+    d->send(hint->substr(6));
+    d->send("ping 8");
+    const auto after = lines_until(std::regex("pong 8"), 10000);
+    EXPECT_EQ(count(after, std::regex("Illegal move.*")), 0);
+}
+
+// --- Analysis ------------------------------------------------------------------------------
+
+// analyze: thinking lines without a move, even where the book has one; `.` answers the status
+// line; a move or undo starts it again on the new position; exit ends it.
+TEST_P(Listening, AnalysisThinksWithoutMovingAndFollowsThePosition) {
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "post", "analyze"}) d->send(line);
+    ASSERT_TRUE(d->expect(deep_xboard_thinking, 20000));
+    d->send(".");
+    auto status = d->expect(stat01, 3000);
+    ASSERT_TRUE(status);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(answers[1], m, std::regex("info string book move (\\S+)")))
-        << answers[1];
-    EXPECT_EQ(answers[2], "bestmove " + m[1].str());
-    EXPECT_TRUE(std::regex_match(answers[3], std::regex(white_opening))) << answers[3];
-    EXPECT_EQ(info.size(), 2u);  // the two searches of depth 1
+    ASSERT_TRUE(std::regex_match(*status, m, stat01));
+    EXPECT_GT(std::stoll(m[2]), 0);               // nodes
+    EXPECT_GE(std::stoi(m[3]), 4);                // ply: the iteration that runs
+    EXPECT_EQ(std::stoi(m[5]), 20);               // the moves of the initial position
+    EXPECT_LT(std::stoi(m[4]), std::stoi(m[5]));  // moves left
+    d->send("e2e4");
+    // The new analysis starts from its first iteration, now for Black.
+    ASSERT_TRUE(d->expect(std::regex(R"(1 -?\d+ \d+ \d+ .*)"), 5000));
+    ASSERT_TRUE(d->expect(deep_xboard_thinking, 20000));
+    d->send("undo");
+    ASSERT_TRUE(d->expect(std::regex(R"(1 -?\d+ \d+ \d+ .*)"), 5000));
+    d->send("exit");
+    d->send("ping 9");
+    ASSERT_TRUE(d->expect(std::regex("pong 9"), 5000));
+    std::this_thread::sleep_for(500ms);
+    d->send("ping 10");
+    const auto out = lines_until(std::regex("pong 10"), 3000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(count(out, xboard_thinking), 0) << "still analysing after exit";
+    for (const auto& l : d->lines()) {
+        EXPECT_FALSE(matches(l, move_line)) << l;
+        EXPECT_EQ(l.find("opening book move"), std::string::npos) << l;  // zarn17's listing
+        EXPECT_EQ(l.find("from opening book"), std::string::npos) << l;  // zarn16's
+    }
 }
+
+// At the prompt analyze writes the console's thinking lines; ? does not end it, exit does.
+TEST_P(Listening, ConsoleAnalysis) {
+    start();
+    d->send("fen " + middle_game);
+    d->send("analyze");
+    ASSERT_TRUE(d->expect(deep_console_thinking, 20000));
+    d->send("?");
+    d->send("exit");
+    d->send("bd");
+    const auto out = lines_until(std::regex("   a b c d e f g h"), 5000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(count(d->lines(), move_line), 0);
+    EXPECT_EQ(d->finish(), 0);
+}
+
+// --- Pondering ------------------------------------------------------------------------------
+
+// After hard the program thinks on the opponent's time; the reply it expected (its hint) goes
+// on as its move's search, on its clock; any other reply starts a normal search; easy ends it.
+TEST_P(Listening, PonderingAfterHard) {
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "hard", "post", "force"}) d->send(line);
+    d->send("setboard " + middle_game);
+    d->send("time 600");  // a fiftieth to a thirtieth of six seconds per move
+    d->send("otim 600");
+    d->send("go");
+    ASSERT_TRUE(d->expect(move_line, 10000));
+    // Thinking lines come while nothing is sent: it ponders.
+    ASSERT_TRUE(d->expect(xboard_thinking, 5000)) << "no pondering\n" << tail();
+    d->send("hint");
+    auto hint = d->expect(hint_line, 3000);
+    ASSERT_TRUE(hint) << tail();
+    d->send("time 590");
+    d->send("otim 590");
+    d->send(hint->substr(6));  // the ponder hit
+    auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(d->expect(move_line, 10000));
+    EXPECT_LT(ms_since(sent), 8000);
+    // Another reply than the expected one: a rook's pawn's step that is still legal.
+    const std::string first_reply = hint->substr(6);
+    ASSERT_TRUE(d->expect(xboard_thinking, 5000));
+    d->send("hint");
+    hint = d->expect(hint_line, 3000);
+    ASSERT_TRUE(hint) << tail();
+    d->send("time 580");
+    d->send("otim 580");
+    std::string other;
+    for (const char* step : {"a7a6", "h7h6", "a7a5", "h7h5"})
+        if (other.empty() && hint->substr(6) != step && first_reply.substr(0, 2) != step)
+            other = step;
+    d->send(other);
+    const auto out = lines_until(move_line, 10000);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(count(out, std::regex("Illegal move.*")), 0);
+    // easy: no more thinking on the opponent's time.
+    d->send("easy");
+    d->send("ping 11");
+    ASSERT_TRUE(d->expect(std::regex("pong 11"), 3000));
+    std::this_thread::sleep_for(300ms);
+    d->send("ping 12");
+    const auto quiet = lines_until(std::regex("pong 12"), 3000);
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(count(quiet, xboard_thinking), 0);
+    EXPECT_EQ(d->finish(), 0);
+    // The clock's echo, taken during the ponder search, never runs into the move's line.
+    EXPECT_EQ(count(d->lines(), std::regex(R"(.*time \d+\d+\. \.\.\. .*)")), 0);
+}
+
+// --- Transcripts through a pipe ----------------------------------------------------------------
+
+// live/NAME.in is sent at once to the program through a pipe, so its lines come while the
+// searches run; with the thinking lines off and every search ended without a move, what the
+// program writes (its complete lines) must equal live/NAME.PROGRAM.out exactly. zarn17 runs
+// in a folder without books, zarn16 beside the small books of tests/zarn16/fixture.
+TEST_P(Listening, TranscriptsThroughAPipe) {
+    for (const char* name : {"xboard_aborts", "console_quit"}) {
+        SCOPED_TRACE(name);
+        const std::string base = ZARN_SOURCE_DIR "/tests/console/live/" + std::string(name);
+        const std::string expected = zarn_test::read_file(base + "." + GetParam().name + ".out");
+        ASSERT_FALSE(expected.empty());
+        const bool zarn16 = std::string(GetParam().name) == "zarn16";
+        Dialogue run(std::string(ZARN_BINARY_DIR "/") + GetParam().name,
+                     zarn16 ? ZARN_SOURCE_DIR "/tests/zarn16/fixture" : zarn_test::make_temp_dir());
+        ASSERT_TRUE(run.started());
+        std::string input = zarn_test::read_file(base + ".in");
+        for (size_t from = 0, nl; (nl = input.find('\n', from)) != std::string::npos; from = nl + 1)
+            run.send(input.substr(from, nl - from));
+        EXPECT_EQ(run.finish(), 0);
+        std::string output;
+        for (const auto& line : run.lines()) output += line + "\n";
+        EXPECT_EQ(output, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, Listening,
+                         ::testing::Values(Program{"zarn17", "sd 25"}, Program{"zarn16", "sd 25"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

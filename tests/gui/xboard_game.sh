@@ -36,9 +36,13 @@
 #   ZARN_ADAPTER    1 when ENGINE_CMD is an adapter (such as polyglot) that speaks
 #                   xboard for the program: the checks of the program's own lines
 #                   and thinking below are then left out (default 0)
-#   ZARN_PONDER     1 to let the engines think on the opponent's time (xboard
-#                   -ponder); 0, the default, keeps pondering off, as both engines
-#                   share the CPU
+#   ZARN_PONDER     1: both engines think on their opponent's time (xboard -ponder;
+#                   default 0, -xponder)
+#   ZARN_ANALYZE    SECONDS: instead of a match, the engine under test analyses in
+#                   xboard's Analysis mode (-mode Analysis) for that long, with
+#                   periodic updates; it passes when xboard started the analysis, the
+#                   engine's thinking lines and status (stat01) lines reached it, and
+#                   nothing was refused (default 0: a match)
 #
 # Passes (exit 0) when every game of the match ended with 1-0, 0-1 or 1/2-1/2, the
 # engine under test made at least ZARN_MIN_MOVES moves in it, did not lose or draw
@@ -80,15 +84,17 @@ games=${ZARN_GAMES:-2}
 [[ $games =~ ^[1-9][0-9]*$ ]] || { echo "ZARN_GAMES must be a positive number, not '$games'" >&2; exit 2; }
 [[ $min_moves =~ ^[0-9]+$ ]] || { echo "ZARN_MIN_MOVES must be a number, not '$min_moves'" >&2; exit 2; }
 adapter=${ZARN_ADAPTER:-0}
+ponder=${ZARN_PONDER:-0}
+case $ponder in
+    0) ponder_flag=-xponder ;;  # no pondering: both engines share the CPU
+    1) ponder_flag=-ponder ;;
+    *) echo "ZARN_PONDER must be 0 or 1, not '$ponder'" >&2; exit 2 ;;
+esac
+analyze=${ZARN_ANALYZE:-0}
+[[ $analyze =~ ^[0-9]+$ ]] || { echo "ZARN_ANALYZE must be a number of seconds, not '$analyze'" >&2; exit 2; }
 case $adapter in
     0|1) ;;
     *) echo "ZARN_ADAPTER must be 0 or 1, not '$adapter'" >&2; exit 2 ;;
-esac
-ponder=${ZARN_PONDER:-0}
-case $ponder in
-    0) ponder_arg=-xponder ;;
-    1) ponder_arg=-ponder ;;
-    *) echo "ZARN_PONDER must be 0 or 1, not '$ponder'" >&2; exit 2 ;;
 esac
 opponent_cmd=${ZARN_OPPONENT:-phalanx -l-}
 
@@ -146,7 +152,7 @@ args=(
     -fcp "$engine_cmd" -fd "$engine_dir" -fn "$engine_name"
     -scp "$opponent_cmd" -sd "$opponent_dir" -sn "$opponent_name"
     -firstPlaysBlack "$first_plays_black"
-    "$ponder_arg"                   # pondering off unless ZARN_PONDER=1
+    "$ponder_flag"                  # pondering off unless ZARN_PONDER=1
     -autoCallFlag true              # xboard itself ends the game on a fallen flag
     -testClaims true                # false result claims lose
     -checkMates true -materialDraws true
@@ -475,8 +481,57 @@ check_match() {
             fail "the engine under test refused what xboard sent: $(printf '%s\n' "$refusals" | head -n 3)"
         fi
     fi
+    # With pondering the engine under test was told so and thought on its opponent's time:
+    # thinking lines between its move and the opponent's reply.
+    if [ "$ponder" = 1 ] && [ "$adapter" = 0 ]; then
+        grep -q '^[0-9]* >first : hard$' "$debug_log" || fail "xboard did not send hard"
+        local pondered
+        pondered=$(awk '
+            / <first : [0-9]+\. \.\.\. / { waiting = 1; next }
+            / >first : [a-h][1-8][a-h][1-8]/ { waiting = 0; next }
+            waiting && / <first : [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ / { n++; waiting = 0 }
+            END { print n + 0 }
+        ' "$debug_log")
+        [ "$pondered" -ge 1 ] || fail "the engine under test never thought on its opponent's time"
+        summary="$summary; pondered on $pondered replies"
+    fi
     return $status
 }
+
+# Analysis mode: one engine, no game. xboard is stopped by its timeout (status 124).
+if [ "$analyze" -gt 0 ]; then
+    rm -rf "$debug_log" "$xboard_out" "$xboard_home"
+    mkdir -p "$xboard_home" || exit 2
+    elapsed=0
+    (
+        cd "$out_dir" || exit 2
+        HOME="$xboard_home" timeout -k 5 $((analyze + 40)) \
+            xvfb-run -a -e "$out_dir/xvfb.err" \
+            timeout -k 5 "$analyze" xboard -fcp "$engine_cmd" -fd "$engine_dir" \
+            -fn "$engine_name" -mode Analysis -periodicUpdates true \
+            -debug -nameOfDebugFile "$debug_log" -engineDebugOutput 1 -xexit -xpopup \
+            -startupMessage "" -saveSettingsOnExit false -soundProgram true
+    ) </dev/null >"$xboard_out" 2>&1
+    rc=$?
+    [ $rc -eq 124 ] || fail "xboard ended on its own during the analysis"
+    [ -f "$debug_log" ] || fail "xboard wrote no debug log"
+    grep -q '^[0-9]* >first : analyze$' "$debug_log" ||
+        fail "xboard did not start the analysis"
+    if grep -qi 'does not support analysis' "$debug_log" "$xboard_out"; then
+        fail "xboard found no analysis in the engine under test"
+    fi
+    lines=$(grep -cE '^[0-9]+ <first : [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ ' "$debug_log")
+    [ "$lines" -ge 3 ] || fail "only $lines thinking lines of the analysis reached xboard"
+    status=$(grep -cE '^[0-9]+ <first : stat01: [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+' "$debug_log")
+    [ "$status" -ge 1 ] || fail "no stat01 line answered xboard's periodic updates"
+    refusals=$(grep -E '^[0-9]+ <first : (Illegal move|Error|no such move or command)' "$debug_log")
+    [ -z "$refusals" ] || fail "the engine under test refused what xboard sent: $refusals"
+    if grep -qE '^[0-9]+ <first : [0-9]+\. \.\.\. ' "$debug_log"; then
+        fail "the engine under test played a move in Analysis mode"
+    fi
+    echo "PASS: $engine_name analysed for ${analyze}s: $lines thinking lines, $status status lines"
+    exit 0
+fi
 
 attempt=1
 while :; do

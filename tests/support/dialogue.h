@@ -50,6 +50,11 @@ class Dialogue {
 
     bool started() const { return pid_ > 0 && in_ >= 0; }
 
+    // Sends the program a signal, as a terminal's Ctrl-C (SIGINT) does.
+    void signal(int sig) {
+        if (pid_ > 0 && !exited_) kill(pid_, sig);
+    }
+
     void send(const std::string& line) {
         std::string text = line + "\n";
         if (in_ >= 0 && write(in_, text.data(), text.size()) < 0) {

@@ -45,6 +45,9 @@ const Command zarn_commands[] = {
     {"accepted", cmd_accepted, ""},
     {"rejected", cmd_rejected, ""},
     {"result", cmd_result, ""},
+    {"hint", cmd_hint, "show a move for the side to move"},
+    {"analyze", cmd_analyze, "analyse the position without limit (exit leaves)"},
+    {"exit", cmd_exit, "leave analysis"},
     {nullptr, cmd_default, "enter moves in algebraic notation"},
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "console/computer_move.h"
+#include "console/listen.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "notation/display.h"
@@ -146,6 +147,7 @@ void cmd_black(const char*) {
 void cmd_test(const char* line) {
     int depth = 2 * maxdepth;
     std::sscanf(line, "%*s%d", &depth);
+    listen_for(Listening::MOVE);
     root_search(depth);
 }
 
@@ -196,25 +198,78 @@ void cmd_time(const char* line) {
 }
 
 void cmd_easy(const char* line) {
+    ponder_on = false;
     if (std::strcmp(line, "easy") == 0 && xboard_mode == 1)
         std::printf("zarn - (easy mode) not pondering\n");
 }
 
-void computer_turn() {
-    // The book while it lasts, else a search with fresh tables.
-    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+namespace {
+
+// Deepest analysis: the stacks are sized for it.
+constexpr int DEEPEST_SEARCH = 32;
+
+// The rest of the computer's turn once its move is chosen; false when the game is over.
+bool play_computer_move(Move m) {
     if (m == NO_MOVE) {
         game_over(false);
-        return;
+        return false;
     }
     if (ply >= PLY_LIMIT) {
         game_over(true);
-        return;
+        return false;
     }
     announce(m);
     count_announced_move(m);
     play_game_move(m);
+    note_move_played(m);
     if (xboard_mode == 0) print_board();
+    return true;
+}
+
+// What the searches that play nothing keep of the game: the scores, the depth extension
+// that its own searches read, and the fifty-move count that a reply played for pondering
+// moves.
+struct KeptResults {
+    int last, best, fifty;
+    int64_t extension;
+} kept;
+const ProgramSearch program{
+    root_search,
+    &max_time,
+    &stop_time,
+    [] {
+        kept = {lastscore, scorebest, fiftymoverule, extension};
+    },
+    [] {
+        lastscore = kept.last;
+        scorebest = kept.best;
+        fiftymoverule = kept.fifty;
+        extension = kept.extension;
+    },
+};
+
+}  // namespace
+
+void computer_turn() {
+    // The book while it lasts, else a search with fresh tables. A line that aborts the search
+    // runs next, and no move is played.
+    listen_for(Listening::MOVE);
+    Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    if (heard == Heard::ABORT) return;
+    // Moved now (`?`, an interrupt): the move of the search so far, without the judgements of
+    // a search that ran its time (resignation, draws), which a cut-short score must not make;
+    // the depth extension starts again as after such a search.
+    if (heard == Heard::MOVE_NOW) extension = 0;
+    // Play it, then think on the opponent's time while the replies come as expected.
+    while (play_computer_move(m) && wants_to_ponder() && ponder(program, maxdepth, &m))
+        if (heard == Heard::MOVE_NOW) extension = 0;
+}
+
+void analyse_position() { analyse(program, DEEPEST_SEARCH); }
+
+Move hint_search() {
+    const Move m = book_hint();
+    return m != NO_MOVE ? m : quiet_search(program, DEEPEST_SEARCH);
 }
 
 void adjudicate_end_of_input() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/listen.h"
 #include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -43,13 +44,14 @@ static_assert(EVAL_LIMIT + 33 < INFINITE_SCORE && MATE_SCORE < EVAL_LIMIT);
 
 namespace {
 
-// Every node counts itself. Under UCI the search also looks at the client's input and at the
-// clock every 1024 nodes, so that stop is obeyed at once and movetime exactly; elsewhere the
-// clock is read only between iterations, but for the hard stop of an interface's clock.
+// Every node counts itself, and every 1024 nodes the search looks at the input (console/
+// listen.h), so that a command is obeyed at once. Under UCI it also reads the clock there, so
+// that movetime is spent exactly; elsewhere the clock is read only between iterations, but
+// for the hard stop of an interface's clock.
 inline void count_node() {
     if ((++nodes & 1023) == 0 &&
-        (uci_mode ? uci_interrupted(nodes) || ms_between(stop_time, get_ms()) >= 0
-                  : past_hard_stop()))
+        (search_interrupted(nodes) ||
+         (uci_mode ? ms_between(stop_time, get_ms()) >= 0 : past_hard_stop())))
         stop_search = 1;
 }
 
@@ -255,8 +257,10 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
         extension = 0;
         return chosen;
     }
-    print_header(depth, score, elapsed);
-    if (xboard_mode) print_line(chosen);  // an interface shows only whole thinking lines
+    if (show_thinking) {
+        print_header(depth, score, elapsed);
+        if (xboard_mode) print_line(chosen);  // an interface shows only whole thinking lines
+    }
     if (settings.show_nodes_per_sec == 1) {
         const double x = elapsed + 0.5;
         std::printf("\nzarn %i.000", static_cast<int>(std::lround(nodes / x)));
@@ -294,8 +298,11 @@ struct RootSearch {
     static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
     static uint32_t nodes() { return zarn::nodes; }
     static void start_line() { pv = 0; }
+    // A new best move: on top of the line its search left, which is kept for a hint and
+    // pondering.
     static void extend_line(Move m) {
         if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+        note_line(pv_array, pv, m);
     }
     static bool stopped() { return stop_search != 0; }
 };
@@ -331,8 +338,9 @@ Move root_search(int depth) {
 
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;
-        // Stopped under UCI: the unfinished iteration counts as far as its completed moves.
-        if (stop_search && uci_mode) break;
+        // Stopped under UCI or by a command: the unfinished iteration counts as far as its
+        // completed moves, and the caller decides what comes of it.
+        if (stop_search && (uci_mode || heard != Heard::NOTHING)) break;
         // Stopped by the interface's clock: the last completed iteration decides, and the
         // search ends as one whose time ran out (without one, on the move in hand).
         if (stop_search) {
@@ -357,8 +365,10 @@ Move root_search(int depth) {
         }
 
         // 5. The thinking line.
-        print_header(d, best_d, elapsed);
-        print_line(chosen);
+        if (show_thinking) {
+            print_header(d, best_d, elapsed);
+            print_line(chosen);
+        }
         scorebest = best_d;
         completed = {d, best_d, elapsed, chosen};
 

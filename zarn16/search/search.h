@@ -17,7 +17,7 @@ inline constexpr int PV_SIZE = 256;
 
 extern uint32_t nodes;
 extern int32_t stop_time;
-extern int stop_search;  // set only under UCI, where the client and the clock end a search
+extern int stop_search;  // set when input (and under UCI the clock) ends a search
 extern int16_t pv_array[PV_SIZE];
 extern int pv;  // index of the next free place in pv_array
 

@@ -47,6 +47,9 @@ const Command zarn_commands[] = {
     {"otim", cmd_otim, ""},
     {"time", cmd_time, ""},
     {"random", cmd_random, ""},
+    {"hint", cmd_hint, "show a move for the side to move"},
+    {"analyze", cmd_analyze, "analyse the position without limit (exit leaves)"},
+    {"exit", cmd_exit, "leave analysis"},
     {nullptr, cmd_default, "enter moves in algebraic notation"},
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "console/computer_move.h"
+#include "console/listen.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
@@ -96,6 +97,7 @@ void cmd_test(const char* line) {
     int depth = maxdepth;
     std::sscanf(line, "%*s%d", &depth);
     if (depth > DEEPEST_SEARCH) depth = DEEPEST_SEARCH;
+    listen_for(Listening::MOVE);
     root_search(depth);
 }
 
@@ -161,13 +163,14 @@ void cmd_time(const char* line) {
 }
 
 void cmd_easy(const char* line) {
+    ponder_on = false;
     if (std::strcmp(line, "easy") == 0 && xboard_mode) std::printf("easy (ponder off)\n");
 }
 
-void computer_turn() {
-    // 1. The book while it lasts, else a search with fresh tables.
-    const Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+namespace {
 
+// The rest of the computer's turn once its move is chosen; false when the game is over.
+bool play_computer_move(Move m) {
     // 2. Game over: no move, or the ply limit.
     if (m == NO_MOVE || ply > 999) {
         std::printf("game over: ");
@@ -178,21 +181,18 @@ void computer_turn() {
             std::printf("1/2-1/2\n");
         }
         computer[0] = computer[1] = 0;
-        return;
+        return false;
     }
-
     // 3. Announce the move.
     std::printf("%d. ... ", ply / 2 + 1);
     print_move_coordinate(m);
     std::printf("\n");
-
     // 4. Judge the position before the move.
     adjudicate_position();
-
     // 5. Play it.
     play_game_move(m);
+    note_move_played(m);
     if (xboard_mode == 0) print_board();
-
     // 6. At the console the move that mates or stalemates ends the game at once: the person
     // has no move left to type.
     if (xboard_mode == 0 && !has_legal_move()) {
@@ -204,7 +204,45 @@ void computer_turn() {
             std::printf("1/2-1/2\n");
         }
         computer[0] = computer[1] = 0;
+        return false;
     }
+    return true;
+}
+
+// What the searches that play nothing keep of the game: the scores its judgement reads.
+int kept_lastscore, kept_scorebest;
+const ProgramSearch program{
+    root_search,
+    &max_time,
+    &stop_time,
+    [] {
+        kept_lastscore = lastscore;
+        kept_scorebest = scorebest;
+    },
+    [] {
+        lastscore = kept_lastscore;
+        scorebest = kept_scorebest;
+    },
+};
+
+}  // namespace
+
+void computer_turn() {
+    // 1. The book while it lasts, else a search with fresh tables. A line that aborts the
+    // search runs next, and no move is played.
+    listen_for(Listening::MOVE);
+    Move m = book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    if (heard == Heard::ABORT) return;
+    // 2. to 6. Play it, then think on the opponent's time while the replies come as expected.
+    while (play_computer_move(m) && wants_to_ponder() && ponder(program, maxdepth, &m)) {
+    }
+}
+
+void analyse_position() { analyse(program, DEEPEST_SEARCH); }
+
+Move hint_search() {
+    const Move m = book_hint();
+    return m != NO_MOVE ? m : quiet_search(program, DEEPEST_SEARCH);
 }
 
 }  // namespace zarn

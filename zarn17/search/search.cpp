@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/listen.h"
 #include "console/uci.h"
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -27,11 +28,11 @@ int max_time = DEFAULT_BUDGET;
 int lastscore;
 int scorebest;
 
-// The difference of two clock readings stays right when the count wraps. Under UCI the
-// client's input is looked at too.
+// The difference of two clock readings stays right when the count wraps. The input is
+// looked at too (console/listen.h).
 void checkup() {
     if (ms_between(stop_time, get_ms()) >= 0) stop_search = 1;
-    if (uci_mode && uci_interrupted(nodes)) stop_search = 1;
+    if (search_interrupted(nodes)) stop_search = 1;
 }
 
 namespace {
@@ -212,8 +213,11 @@ struct RootSearch {
     static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
     static uint64_t nodes() { return zarn::nodes; }
     static void start_line() { pv = 0; }
+    // A new best move: on top of the line its search left, which is kept for a hint and
+    // pondering.
     static void extend_line(Move m) {
         if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+        note_line(pv_array, pv, m);
     }
     static bool stopped() { return stop_search != 0; }
 };
@@ -260,7 +264,7 @@ Move root_search(int depth) {
         if (stop_search) break;
 
         // 5. The thinking line.
-        print_thinking_line(d, best_d, elapsed, chosen);
+        if (show_thinking) print_thinking_line(d, best_d, elapsed, chosen);
         if (uci_mode) uci_report_iteration(d, best_d, elapsed, nodes, pv_array, pv, chosen);
         scorebest = best_d;
 

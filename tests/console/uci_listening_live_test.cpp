@@ -1,9 +1,9 @@
 // The UCI dialogue of both programs while a search runs, live through pipes: commands sent
 // while the program thinks, and pondering as a client drives it (go ponder, then ponderhit
 // or stop). The waits only bound how long an answer may take to come at all. Then
-// transcripts: listening/NAME.in fed at once, as a client that does not wait sends it, and
+// transcripts: uci_listening/NAME.in fed at once, as a client that does not wait sends it, and
 // the lines after the handshake other than info depth lines matched, one by one, against
-// the patterns of listening/NAME.out.
+// the patterns of uci_listening/NAME.out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -194,7 +194,8 @@ class UciTranscript : public ::testing::TestWithParam<std::tuple<const char*, co
 
 TEST_P(UciTranscript, AnswersMatchTheirPatterns) {
     const auto [program, name] = GetParam();
-    const std::string fixtures = ZARN_SOURCE_DIR "/tests/console/listening/" + std::string(name);
+    const std::string fixtures =
+        ZARN_SOURCE_DIR "/tests/console/uci_listening/" + std::string(name);
     const std::string input = zarn_test::read_file(fixtures + ".in");
     std::istringstream patterns(zarn_test::read_file(fixtures + ".out"));
     ASSERT_FALSE(input.empty()) << name;
