@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/dialogue.h"
+#include "tools/dialogue.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ double ms_since(clock_type::time_point t) {
 
 // Reads the program's lines for `ms` while its search runs, so that its output never fills
 // the pipe; false when a line matching `end` came meanwhile (the search ended unasked).
-bool let_it_think(zarn_test::Dialogue& d, int ms, const std::regex& end) {
+bool let_it_think(zarn_tools::Dialogue& d, int ms, const std::regex& end) {
     const auto start = clock_type::now();
     for (;;) {
         const int left = ms - static_cast<int>(ms_since(start));
@@ -62,7 +62,7 @@ bool let_it_think(zarn_test::Dialogue& d, int ms, const std::regex& end) {
 
 // Sends `request` and waits for the move line; its time in ms, or a negative value when it
 // did not come within the timeout.
-double time_request(zarn_test::Dialogue& d, const char* request, const std::regex& move,
+double time_request(zarn_tools::Dialogue& d, const char* request, const std::regex& move,
                     int timeout_ms) {
     const auto sent = clock_type::now();
     d.send(request);
@@ -77,7 +77,7 @@ bool fail(const std::string& program, const char* what) {
 
 bool measure_uci(const std::string& path, const std::string& dir, const Settings& s, Figures* f) {
     const std::regex bestmove("bestmove .*");
-    zarn_test::Dialogue d(path, dir);
+    zarn_tools::Dialogue d(path, dir);
     d.send("uci");
     if (!d.expect(std::regex("uciok"), 5000)) return fail(path, "no uciok");
     d.send("setoption name OwnBook value false");
@@ -102,7 +102,7 @@ bool measure_xboard(const std::string& path, const std::string& dir, const Setti
                     Figures* f) {
     // The move as the programs announce it, or as the protocol writes it.
     const std::regex move("move \\S+|\\d+\\. \\.\\.\\. \\S+");
-    zarn_test::Dialogue d(path, dir);
+    zarn_tools::Dialogue d(path, dir);
     d.send("xboard");
     d.send("protover 2");
     for (int i = 0; i < s.repeats; i++) {

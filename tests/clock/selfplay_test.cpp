@@ -12,7 +12,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/support/dialogue.h"
+#include "tools/dialogue.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_P(SelfPlay, NoMoveComesAfterTheFlag) {
     int moves_made[2] = {0, 0};
     double slowest_share = 0;  // of the time left, by any move
     for (int game = 0; game < 6 && (moves_made[0] < 40 || moves_made[1] < 40); game++) {
-        zarn_test::Dialogue engine[2] = {{program, ZARN_BINARY_DIR}, {program, ZARN_BINARY_DIR}};
+        zarn_tools::Dialogue engine[2] = {{program, ZARN_BINARY_DIR}, {program, ZARN_BINARY_DIR}};
         for (auto& e : engine) {
             ASSERT_TRUE(e.started());
             for (const char* line : {"xboard", "protover 2", "new", "post", "easy"}) e.send(line);
@@ -58,7 +58,7 @@ TEST_P(SelfPlay, NoMoveComesAfterTheFlag) {
         std::string last_move;
         bool over = false;
         for (int side = 0; !over && (moves_made[0] < 40 || moves_made[1] < 40); side ^= 1) {
-            zarn_test::Dialogue& mover = engine[side];
+            zarn_tools::Dialogue& mover = engine[side];
             const auto sent = clock::now();
             mover.send("time " + std::to_string(left[side] / 10));
             mover.send("otim " + std::to_string(left[side ^ 1] / 10));

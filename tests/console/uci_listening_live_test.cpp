@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/dialogue.h"
+#include "tools/dialogue.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-using zarn_test::Dialogue;
+using zarn_tools::Dialogue;
 using namespace std::chrono_literals;
 
 const std::regex uciok("uciok");

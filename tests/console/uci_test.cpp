@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/dialogue.h"
+#include "tools/dialogue.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-using zarn_test::Dialogue;
+using zarn_tools::Dialogue;
 using namespace std::chrono_literals;
 
 struct Program {

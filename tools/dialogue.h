@@ -1,6 +1,7 @@
 // A live dialogue with a program of the build: lines go to its standard input while it runs,
 // and its output is read line by line as it comes, each wait bounded by a timeout. For
-// protocols where what is sent depends on when (stop during a search, isready meanwhile).
+// protocols where what is sent depends on when (stop during a search, isready meanwhile); the
+// latency tool and the live tests talk to the programs through it.
 #pragma once
 #include <chrono>
 #include <csignal>
@@ -12,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace zarn_test {
+namespace zarn_tools {
 
 class Dialogue {
    public:
@@ -137,4 +138,4 @@ class Dialogue {
     std::vector<std::string> lines_;
 };
 
-}  // namespace zarn_test
+}  // namespace zarn_tools
