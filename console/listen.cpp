@@ -2,7 +2,7 @@
 #include "console/listen.h"
 
 #include <cctype>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -16,7 +16,6 @@
 #include "core/root_moves.h"
 #include "core/tt.h"
 #include "notation/display.h"
-#include "notation/moves.h"
 
 namespace zarn {
 
@@ -51,6 +50,9 @@ void write_move_text(Move m, char (&text)[8]) {
     }
     text[n] = '\0';
 }
+
+// The one writer of a hint.
+void write_hint_text(const char* move) { std::printf("Hint: %s\n", move); }
 
 // The last search's line, from the position it searched.
 struct Line {
@@ -176,7 +178,7 @@ void look_at_lines() {
                 break;
             case Act::HINT: {
                 const char* move = kind == Listening::PONDER ? reply_hint : line.first_text;
-                if (move[0] != '\0') std::printf("Hint: %s\n", move);
+                if (move[0] != '\0') write_hint_text(move);
                 break;
             }
             case Act::MOVE_NOW: heard = Heard::MOVE_NOW; break;
@@ -231,6 +233,12 @@ bool search_interrupted(uint64_t nodes) {
     }
     if (input_is_live()) look_at_lines();
     return stopped();
+}
+
+void write_hint(Move m) {
+    char text[8];
+    write_move_text(m, text);
+    write_hint_text(text);
 }
 
 bool lines_kept() { return kept_end > 0; }

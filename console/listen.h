@@ -55,6 +55,8 @@ void note_line(const int16_t* store, int size, Move chosen);
 void note_move_played(Move m);
 // The move that the last search's line expects of the side to move now, or 0.
 Move expected_move();
+// "Hint: " and the move, a move of the current position.
+void write_hint(Move m);
 
 // What the searches that play nothing (pondering until its hit, analysis, a hint) need of
 // the program: its root search and clock, and a way to keep the results that its game reads
