@@ -29,6 +29,7 @@ void (*ponder_hit)();
 namespace {
 
 Listening kind = Listening::MOVE;
+int script_budget = -1;  // of an analysis read from a script, in milliseconds
 int32_t search_start;
 uint64_t last_nodes;
 int32_t last_elapsed;
@@ -222,6 +223,9 @@ bool search_interrupted(uint64_t nodes) {
     last_elapsed = ms_between(search_start, get_ms());
     if (stopped()) return true;
     if (kind == Listening::QUIET) return nodes >= QUIET_NODES;
+    // The analysis of a script ends as a search for a move would, and counts as done.
+    if (kind == Listening::ANALYSIS && script_budget >= 0 && last_elapsed >= script_budget)
+        return true;
     // xboard sends interrupts on purpose; at the console one moves now, or ends an analysis.
     if (interrupt_heard) {
         interrupt_heard = 0;
@@ -329,6 +333,10 @@ bool ponder(const ProgramSearch& program, int depth, Move* m) {
 
 void analyse(const ProgramSearch& program, int depth) {
     const int budget = *program.budget;
+    // A script cannot end an analysis: it keeps to the limits of a move (sd, st and the
+    // clock), its time counted here rather than by the search, which would judge the game.
+    script_budget = input_is_live() ? -1 : budget;
+    if (script_budget >= 0 && *program.depth < depth) depth = *program.depth;
     program.keep_results();
     *program.budget = NO_CLOCK;
     clear_search_tables();
