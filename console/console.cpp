@@ -319,10 +319,7 @@ void cmd_rejected(const char* line) {
 void cmd_hint(const char*) {
     Move m = expected_move();
     if (m == NO_MOVE) m = hint_search();
-    if (m == NO_MOVE) return;
-    std::printf("Hint: ");
-    print_move_coordinate(m);
-    std::printf("\n");
+    if (m != NO_MOVE) write_hint(m);
 }
 
 // The computer plays neither side while it analyses.

@@ -2,7 +2,7 @@
 #include "console/listen.h"
 
 #include <cctype>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -16,7 +16,6 @@
 #include "core/root_moves.h"
 #include "core/tt.h"
 #include "notation/display.h"
-#include "notation/moves.h"
 
 namespace zarn {
 
@@ -30,6 +29,7 @@ void (*ponder_hit)();
 namespace {
 
 Listening kind = Listening::MOVE;
+int script_budget = -1;  // of an analysis read from a script, in milliseconds
 int32_t search_start;
 uint64_t last_nodes;
 int32_t last_elapsed;
@@ -51,6 +51,9 @@ void write_move_text(Move m, char (&text)[8]) {
     }
     text[n] = '\0';
 }
+
+// The one writer of a hint.
+void write_hint_text(const char* move) { std::printf("Hint: %s\n", move); }
 
 // The last search's line, from the position it searched.
 struct Line {
@@ -176,7 +179,7 @@ void look_at_lines() {
                 break;
             case Act::HINT: {
                 const char* move = kind == Listening::PONDER ? reply_hint : line.first_text;
-                if (move[0] != '\0') std::printf("Hint: %s\n", move);
+                if (move[0] != '\0') write_hint_text(move);
                 break;
             }
             case Act::MOVE_NOW: heard = Heard::MOVE_NOW; break;
@@ -220,6 +223,9 @@ bool search_interrupted(uint64_t nodes) {
     last_elapsed = ms_between(search_start, get_ms());
     if (stopped()) return true;
     if (kind == Listening::QUIET) return nodes >= QUIET_NODES;
+    // The analysis of a script ends as a search for a move would, and counts as done.
+    if (kind == Listening::ANALYSIS && script_budget >= 0 && last_elapsed >= script_budget)
+        return true;
     // xboard sends interrupts on purpose; at the console one moves now, or ends an analysis.
     if (interrupt_heard) {
         interrupt_heard = 0;
@@ -231,6 +237,12 @@ bool search_interrupted(uint64_t nodes) {
     }
     if (input_is_live()) look_at_lines();
     return stopped();
+}
+
+void write_hint(Move m) {
+    char text[8];
+    write_move_text(m, text);
+    write_hint_text(text);
 }
 
 bool lines_kept() { return kept_end > 0; }
@@ -321,6 +333,10 @@ bool ponder(const ProgramSearch& program, int depth, Move* m) {
 
 void analyse(const ProgramSearch& program, int depth) {
     const int budget = *program.budget;
+    // A script cannot end an analysis: it keeps to the limits of a move (sd, st and the
+    // clock), its time counted here rather than by the search, which would judge the game.
+    script_budget = input_is_live() ? -1 : budget;
+    if (script_budget >= 0 && *program.depth < depth) depth = *program.depth;
     program.keep_results();
     *program.budget = NO_CLOCK;
     clear_search_tables();

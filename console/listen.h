@@ -55,12 +55,15 @@ void note_line(const int16_t* store, int size, Move chosen);
 void note_move_played(Move m);
 // The move that the last search's line expects of the side to move now, or 0.
 Move expected_move();
+// "Hint: " and the move, a move of the current position.
+void write_hint(Move m);
 
 // What the searches that play nothing (pondering until its hit, analysis, a hint) need of
 // the program: its root search and clock, and a way to keep the results that its game reads
 // (scores, counters) out of their reach.
 struct ProgramSearch {
     Move (*root_search)(int depth);
+    const int* depth;    // its maxdepth
     int* budget;         // its max_time
     int32_t* stop_time;  // of the running search
     void (*keep_results)();
@@ -74,7 +77,8 @@ bool wants_to_ponder();
 // line aborted it after the hit). Any other line ends it, the reply is taken back and the
 // kept results restored.
 bool ponder(const ProgramSearch& program, int depth, Move* m);
-// The analysis of the current position, to `depth` without a clock, with fresh tables.
+// The analysis of the current position, to `depth` without a clock, with fresh tables; from
+// a script (no live input) within the limits of a move instead.
 void analyse(const ProgramSearch& program, int depth);
 // A short search that writes nothing (QUIET_NODES at most) for a hint; its move or 0.
 Move quiet_search(const ProgramSearch& program, int depth);

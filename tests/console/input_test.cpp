@@ -140,6 +140,15 @@ TEST_F(Script, AScriptFileRunsLineAfterLine) {
     EXPECT_NE(out.find("moves are:", moved), std::string::npos);
 }
 
+// Nobody can end an analysis that a script starts: it keeps to the limits of a move (here a
+// budget of two tenths of a second), plays nothing, and the script goes on.
+TEST_F(Script, AnalysisFromAScriptKeepsToTheLimitsOfAMove) {
+    const std::string out = run(file_with(middle_game + "st 2\nanalyze\nexit\nbd\n"));
+    EXPECT_NE(out.find("\n1 "), std::string::npos) << out;  // the first iteration's line
+    EXPECT_EQ(find_line(out, move_line), std::string::npos) << out;
+    EXPECT_NE(out.find("   a b c d e f g h", out.find("analyze") + 1), std::string::npos);
+}
+
 // In xboard mode force ends the search without a move; the ping after it is answered.
 TEST_F(Script, XboardForceAbortsAndPingFollows) {
     const std::string out = run(pipe_with("xboard\nforce\n" + std::string("setboard ") +

@@ -202,14 +202,16 @@ TEST_P(Listening, ClockAndSwitchesActAtOnceAndQuitQuits) {
     EXPECT_EQ(easy, 1);
     EXPECT_TRUE(d->expect(std::regex("pong 7"), 3000));
     // nopost took effect: the next search writes no thinking lines.
-    d->send("a7a6");
+    d->send("undo");
+    d->send("go");
     d->send("?");
     const auto next = lines_until(move_line, 5000);
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(count(next, xboard_thinking), 0);
     // quit during a search.
     d->send("post");
-    d->send("b7b6");
+    d->send("undo");
+    d->send("go");
     ASSERT_TRUE(d->expect(xboard_thinking, 5000));
     const auto sent = std::chrono::steady_clock::now();
     d->send("quit");
@@ -402,22 +404,24 @@ TEST_P(Listening, PonderingAfterHard) {
     auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(d->expect(move_line, 10000));
     EXPECT_LT(ms_since(sent), 8000);
-    // Another reply than the expected one: a rook's pawn's step that is still legal.
-    const std::string first_reply = hint->substr(6);
+    // Another reply than the expected one.
     ASSERT_TRUE(d->expect(xboard_thinking, 5000));
     d->send("hint");
     hint = d->expect(hint_line, 3000);
     ASSERT_TRUE(hint) << tail();
     d->send("time 580");
     d->send("otim 580");
-    std::string other;
-    for (const char* step : {"a7a6", "h7h6", "a7a5", "h7h5"})
-        if (other.empty() && hint->substr(6) != step && first_reply.substr(0, 2) != step)
-            other = step;
-    d->send(other);
-    const auto out = lines_until(move_line, 10000);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(count(out, std::regex("Illegal move.*")), 0);
+    // A pawn's step that is not the hint; one that the game made illegal is refused, and the
+    // next is tried.
+    bool moved = false;
+    for (const char* step : {"a7a6", "h7h6", "b7b6", "g7g6", "a7a5", "h7h5"}) {
+        if (moved || hint->substr(6) == step) continue;
+        d->send(step);
+        const auto out = lines_until(std::regex(R"(\d+\. \.\.\. .*|Illegal move: .*)"), 10000);
+        ASSERT_FALSE(out.empty()) << tail();
+        moved = matches(out.back(), move_line);
+    }
+    ASSERT_TRUE(moved) << tail();
     // easy: no more thinking on the opponent's time.
     d->send("easy");
     d->send("ping 11");

@@ -235,6 +235,7 @@ struct KeptResults {
 } kept;
 const ProgramSearch program{
     root_search,
+    &maxdepth,
     &max_time,
     &stop_time,
     [] {

@@ -213,6 +213,7 @@ bool play_computer_move(Move m) {
 int kept_lastscore, kept_scorebest;
 const ProgramSearch program{
     root_search,
+    &maxdepth,
     &max_time,
     &stop_time,
     [] {
