@@ -15,6 +15,14 @@ int moves_to_control() {
     return per_control - (ply / 2) % per_control;
 }
 
+int interface_time_budget(int centiseconds, int (*rule)(int centiseconds)) {
+    InterfaceClock& c = interface_clock;
+    c.time_left_ms = clamp_budget(static_cast<long long>(centiseconds) * 10);
+    c.has_time_left = true;
+    if (c.per_move_ms > 0) return c.per_move_ms;  // under `st` every move has its time
+    return clock_share(rule(centiseconds), c.time_left_ms, moves_to_control());
+}
+
 void arm_hard_stop(int32_t turn_start) {
     const InterfaceClock& c = interface_clock;
     long long budget;

@@ -57,6 +57,11 @@ inline int clock_share(long long rule_ms, long long left_ms, int moves_to_go) {
     return clamp_budget(std::min(budget, left_ms - left_ms / 4));
 }
 
+// The interface's `time`: notes what is left and gives the move's budget, which is `st`'s
+// time while that is in force, else the clock share of what `rule` (the program's own rule,
+// from the centiseconds left) gives.
+int interface_time_budget(int centiseconds, int (*rule)(int centiseconds));
+
 // The hard stop of the computer's search: armed at the start of its turn while the
 // interface's clock is known, it ends the search, also inside an iteration, before the
 // flag falls: a twentieth of an `st` move or a quarter of the time left stays in hand, and

@@ -152,14 +152,7 @@ void cmd_time(const char* line) {
         max_time = clock_budget(centiseconds);
         return;
     }
-    // An interface's clock: under `st` every move has its time whatever is left.
-    interface_clock.time_left_ms = clamp_budget(static_cast<long long>(centiseconds) * 10);
-    interface_clock.has_time_left = true;
-    if (interface_clock.per_move_ms > 0)
-        max_time = interface_clock.per_move_ms;
-    else
-        max_time = clock_share(clock_budget(centiseconds), interface_clock.time_left_ms,
-                               moves_to_control());
+    max_time = interface_time_budget(centiseconds, clock_budget);
 }
 
 void cmd_easy(const char* line) {
