@@ -11,10 +11,10 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "console/uci.h"
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/makemove.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 

@@ -13,10 +13,10 @@
 #include "console/computer_move.h"
 #include "console/input.h"
 #include "core/attacks.h"
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/root_moves.h"
+#include "search/root_moves.h"
 #include "notation/book.h"
 #include "notation/display.h"
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/tt.h"
+#include "search/tt.h"
 #include "tests/support/fixture.h"
 #include "tests/support/incremental_check.h"
 #if ZARN_EDITION == 16

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "core/attacks.h"
-#include "core/eval_terms.h"
+#include "search/eval_terms.h"
 #include "core/position.h"
 #include "zarn16/search/settings.h"
 

@@ -9,8 +9,8 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/search/eval.h"
@@ -333,7 +333,7 @@ Move root_search(int depth) {
 
     // The limit is read again before every iteration: the search itself raises it.
     for (int d = 1; d <= depth + extension && !(uci_mode && d > uci_depth_limit()); d++) {
-        // 2. Every root move once (core/root_moves.h).
+        // 2. Every root move once (search/root_moves.h).
         const int best_d = search_root_moves<RootSearch>(d, alpha, beta, chosen).best;
 
         // 3. A single legal move is played without more thought.

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/position.h"
 
 namespace zarn {

@@ -8,8 +8,8 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/search/eval.h"
@@ -251,7 +251,7 @@ Move root_search(int depth) {
     if (uci_mode && limit > uci_depth_limit()) limit = uci_depth_limit();
 
     for (int d = 1; d <= limit; d++) {
-        // 2. Every root move once (core/root_moves.h).
+        // 2. Every root move once (search/root_moves.h).
         const RootPass pass = search_root_moves<RootSearch>(d, alpha, beta, chosen);
         const int best_d = pass.best;
 
