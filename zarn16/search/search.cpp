@@ -9,6 +9,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
+#include "search/qsearch.h"
 #include "search/root_moves.h"
 #include "search/tt.h"
 #include "notation/display.h"
@@ -61,41 +62,18 @@ void offer_draw() {
     std::printf("offer draw\n");
 }
 
+// What the shared capture search needs of this one: the stand-pat score can cut off but
+// does not narrow the window.
+struct CapturePolicy {
+    static void count_node() { zarn::count_node(); }
+    static int evaluate() { return zarn::evaluate(); }
+    static bool stopped() { return stop_search != 0; }
+    static constexpr bool stand_pat_raises_alpha = false;
+};
+
 }  // namespace
 
-// Capture search. The stand-pat score can cut off but does not narrow the window.
-int qsearch(int alpha, int beta) {
-    count_node();
-    refresh_position_key_after_attacks();
-
-    int best = evaluate();
-    if (best >= beta) return best;
-    if (!room_for_move()) return best;  // the line has reached the end of the stacks
-
-    int mark = move_sp;
-    generate_moves(QUIESCENCE_CAPS);
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int v = -qsearch(-beta, -alpha);
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    return best;
-                }
-            }
-        }
-    }
-    return best;
-}
+int qsearch(int alpha, int beta) { return capture_search<CapturePolicy>(alpha, beta); }
 
 // Fail-soft alpha-beta in negamax form; children of depth 2 or less are capture searches.
 int search(int depth, int alpha, int beta) {
