@@ -13,6 +13,7 @@
 #include "console/uci.h"
 #include "search/clock.h"
 #include "core/makemove.h"
+#include "search/pv_line.h"
 #include "search/root_moves.h"
 #include "search/tt.h"
 #include "notation/display.h"

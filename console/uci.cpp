@@ -16,7 +16,7 @@
 #include "search/clock.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "search/root_moves.h"
+#include "search/pv_line.h"
 #include "notation/book.h"
 #include "notation/display.h"
 
@@ -532,17 +532,11 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
         uci_move_text(m, text);
         if (n + 8 < static_cast<int>(sizeof line)) n += std::snprintf(line + n, 8, " %s", text);
     };
-    if (store_holds_line_of(pv_store, pv_size, chosen)) {
-        const int start_ply = ply;
-        for (int i = pv_size - 1; i >= 0 && is_move_of_position(pv_store[i]); i--) {
-            append(pv_store[i]);
-            if (i == pv_size - 2) uci_move_text(pv_store[i], iteration_reply);
-            make_move(pv_store[i]);
-        }
-        while (ply > start_ply) take_back_move();
-    } else if (chosen != NO_MOVE) {
-        append(chosen);
-    }
+    walk_stored_line(pv_store, pv_size, chosen, [&append](Move m, int index) {
+        if (m == NO_MOVE) return;  // no move chosen: the line is empty
+        append(m);
+        if (index == 1) uci_move_text(m, iteration_reply);
+    });
     uci_send("%s\n", line);
 }
 

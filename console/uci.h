@@ -71,9 +71,8 @@ UciChoice uci_think();
 // returns true when the search must end now: for `stop`, `quit`, a `position`, `go` or
 // `ucinewgame`, the end of input, the node limit, or the clock that a ponderhit started.
 bool uci_interrupted(uint64_t nodes);
-// Called by the search after every completed iteration: the info line. The line is read
-// from the top of the principal-variation store down, as far as its moves can be played,
-// while that top is the chosen move; otherwise the line is the chosen move alone.
+// Called by the search after every completed iteration: the info line, its pv read from the
+// store as every thinking line is (search/pv_line.h).
 void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
                           const int16_t* pv_store, int pv_size, Move chosen);
 // The budget of the running search in milliseconds: `movetime` exactly; with a clock, the

@@ -10,6 +10,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "search/qsearch.h"
+#include "search/pv_line.h"
 #include "search/root_moves.h"
 #include "search/tt.h"
 #include "notation/display.h"
@@ -22,8 +23,6 @@ namespace zarn {
 uint32_t nodes;
 int32_t stop_time;
 int stop_search;
-int16_t pv_array[PV_SIZE];
-int pv;
 
 int maxdepth = 4;
 int max_time = DEFAULT_BUDGET;
@@ -178,23 +177,12 @@ void print_header(int depth, int score, int32_t elapsed) {
                     static_cast<int>(nodes));
 }
 
-// The principal variation, each move made so the next prints in its own position. The
-// store reads from the chosen move down only while a later root move has not refilled it;
-// otherwise the line names the chosen move alone.
+// The principal variation (search/pv_line.h), each move as the setting asks.
 void print_line(Move chosen) {
-    if (!store_holds_line_of(pv_array, pv, chosen)) {
-        print_move_by_setting(chosen);
+    walk_stored_line(pv_array, pv, chosen, [](Move m, int) {
+        print_move_by_setting(m);
         std::printf(" ");
-    } else {
-        // The store can hold moves of other lines below the first ones (and a 0 below a
-        // mated node): the line ends at the first move that cannot be played.
-        for (int i = pv - 1; i >= 0 && room_for_move() && is_move_of_position(pv_array[i]); i--) {
-            print_move_by_setting(pv_array[i]);
-            std::printf(" ");
-            make_move(pv_array[i]);
-        }
-        while (ply > root_ply) take_back_move();
-    }
+    });
     std::printf("\n");
 }
 
@@ -267,25 +255,10 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
     return chosen;
 }
 
-// What the shared root loop needs of this search. The clock is read only between
-// iterations, except under UCI, where the client and the clock can end a pass early.
-struct RootSearch {
-    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
-    static constexpr bool stops_inside_iteration = true;
-    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
-    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
-    static uint32_t nodes() { return zarn::nodes; }
-    static void start_line() { pv = 0; }
-    // A new best move: on top of the line its search left, which is kept for a hint and
-    // pondering.
-    static void extend_line(Move m) {
-        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-        note_line(pv_array, pv, m);
-    }
-    static bool stopped() { return stop_search != 0; }
-};
-
 }  // namespace
+
+// What the shared root loop needs of this search.
+using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
 
 Move root_search(int depth) {
     // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
@@ -312,7 +285,7 @@ Move root_search(int depth) {
     // The limit is read again before every iteration: the search itself raises it.
     for (int d = 1; d <= depth + extension && !(uci_mode && d > uci_depth_limit()); d++) {
         // 2. Every root move once (search/root_moves.h).
-        const int best_d = search_root_moves<RootSearch>(d, alpha, beta, chosen).best;
+        const int best_d = search_root_moves<Root>(d, alpha, beta, chosen).best;
 
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;

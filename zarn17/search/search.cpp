@@ -9,6 +9,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "search/qsearch.h"
+#include "search/pv_line.h"
 #include "search/root_moves.h"
 #include "search/tt.h"
 #include "notation/display.h"
@@ -21,8 +22,6 @@ namespace zarn {
 uint64_t nodes;
 int32_t stop_time;
 int stop_search;
-int16_t pv_array[PV_SIZE];
-int pv;
 
 int maxdepth = 32;
 int max_time = DEFAULT_BUDGET;
@@ -148,7 +147,7 @@ int search(int depth, int alpha, int beta) {
 namespace {
 
 // The thinking line: depth, score, time, nodes, then the principal variation with its moves
-// alternately in coordinate form and in SAN, each made so the next prints in its position.
+// alternately in coordinate form and in SAN (search/pv_line.h).
 // An interface reads the score in centipawns and the time in centiseconds.
 void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     if (xboard_mode)
@@ -157,48 +156,21 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     else
         std::printf("%d %+1.2f %0.f %i ", depth, score / 100.0, static_cast<double>(elapsed),
                     static_cast<int>(static_cast<uint32_t>(nodes)));
-    // The store reads from the chosen move down only while a later root move has not
-    // refilled it; otherwise the line names the chosen move alone.
-    if (store_holds_line_of(pv_array, pv, chosen)) {
-        bool coordinate = true;
-        // The store can hold moves of other lines below the first ones (and a 0 below a
-        // mated node): the line ends at the first move that cannot be played.
-        for (int i = pv - 1; i >= 0 && room_for_move() && is_move_of_position(pv_array[i]); i--) {
-            Move m = pv_array[i];
-            if (coordinate)
-                print_move_coordinate(m);
-            else
-                print_move_algebraic(m);
-            std::printf(" ");
-            coordinate = !coordinate;
-            make_move(m);
-        }
-        while (ply > root_ply) take_back_move();
-    } else {
-        print_move_coordinate(chosen);
+    // Its moves alternately in coordinate form and in SAN.
+    walk_stored_line(pv_array, pv, chosen, [](Move m, int n) {
+        if (n % 2 == 0)
+            print_move_coordinate(m);
+        else
+            print_move_algebraic(m);
         std::printf(" ");
-    }
+    });
     std::printf("\n");
 }
 
-// What the shared root loop needs of this search; the clock can end a pass early.
-struct RootSearch {
-    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
-    static constexpr bool stops_inside_iteration = true;
-    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
-    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
-    static uint64_t nodes() { return zarn::nodes; }
-    static void start_line() { pv = 0; }
-    // A new best move: on top of the line its search left, which is kept for a hint and
-    // pondering.
-    static void extend_line(Move m) {
-        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-        note_line(pv_array, pv, m);
-    }
-    static bool stopped() { return stop_search != 0; }
-};
-
 }  // namespace
+
+// What the shared root loop needs of this search.
+using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
 
 Move root_search(int depth) {
     // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
@@ -228,7 +200,7 @@ Move root_search(int depth) {
 
     for (int d = 1; d <= limit; d++) {
         // 2. Every root move once (search/root_moves.h).
-        const RootPass pass = search_root_moves<RootSearch>(d, alpha, beta, chosen);
+        const RootPass pass = search_root_moves<Root>(d, alpha, beta, chosen);
         const int best_d = pass.best;
 
         // 3. A single legal move is played without more thought.
