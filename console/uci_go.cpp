@@ -55,7 +55,7 @@ void look_at_input(bool wait) {
         int nl = find_newline(kept_end);
         if (nl < 0) break;
         int n = nl - kept_end;
-        std::memcpy(uci_kept_text, input + kept_end, n);
+        std::memcpy(uci_kept_text, input + kept_end, static_cast<size_t>(n));
         uci_kept_text[n] = '\0';
         const char* rest;
         const char* command = command_of(uci_kept_text, &rest);

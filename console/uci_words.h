@@ -13,12 +13,12 @@ inline const char* skip_blanks(const char* p) {
 }
 
 // Copies the next word into `word` (cut to its size) and returns the text after it.
-template <int N>
+template <size_t N>
 const char* next_word(const char* p, char (&word)[N]) {
     p = skip_blanks(p);
-    int n = 0;
+    size_t n = 0;
     while (*p && !std::isspace(static_cast<unsigned char>(*p))) {
-        if (n < N - 1) word[n++] = *p;
+        if (n + 1 < N) word[n++] = *p;
         p++;
     }
     word[n] = '\0';

@@ -132,7 +132,7 @@ int search(int depth, int alpha, int beta) {
     if (best == -INFINITE_SCORE) best = checkers > 0 ? -MATE_SCORE : 0;
 
     // 13. History, kept below 512 by dividing every counter by 16.
-    if ((history[history_index(best_move)] += depth * depth) > 511)
+    if ((history[history_index(best_move)] += static_cast<HistoryValue>(depth * depth)) > 511)
         for (HistoryValue& h : history) h >>= 4;
 
     // 14. Remember the result.
