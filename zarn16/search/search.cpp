@@ -61,18 +61,11 @@ void offer_draw() {
     std::printf("offer draw\n");
 }
 
-// What the shared capture search needs of this one: the stand-pat score can cut off but
-// does not narrow the window.
-struct CapturePolicy {
-    static void count_node() { zarn::count_node(); }
-    static int evaluate() { return zarn::evaluate(); }
-    static bool stopped() { return stop_search != 0; }
-    static constexpr bool stand_pat_raises_alpha = false;
-};
-
 }  // namespace
 
-int qsearch(int alpha, int beta) { return capture_search<CapturePolicy>(alpha, beta); }
+int qsearch(int alpha, int beta) {
+    return capture_search<EditionCaptures<count_node, evaluate, stop_search>>(alpha, beta);
+}
 
 // Fail-soft alpha-beta in negamax form; children of depth 2 or less are capture searches.
 int search(int depth, int alpha, int beta) {

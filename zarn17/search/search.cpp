@@ -42,17 +42,11 @@ inline void count_node() {
     if ((++nodes & 1023) == 0) checkup();
 }
 
-// What the shared capture search needs of this one: the stand-pat score raises alpha.
-struct CapturePolicy {
-    static void count_node() { zarn::count_node(); }
-    static int evaluate() { return zarn::evaluate(); }
-    static bool stopped() { return stop_search != 0; }
-    static constexpr bool stand_pat_raises_alpha = true;
-};
-
 }  // namespace
 
-int qsearch(int alpha, int beta) { return capture_search<CapturePolicy>(alpha, beta); }
+int qsearch(int alpha, int beta) {
+    return capture_search<EditionCaptures<count_node, evaluate, stop_search>>(alpha, beta);
+}
 
 // Fail-soft alpha-beta in negamax form.
 int search(int depth, int alpha, int beta) {
