@@ -9,6 +9,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "search/qsearch.h"
+#include "search/node.h"
 #include "search/pv_line.h"
 #include "search/root_moves.h"
 #include "search/tt.h"
@@ -44,6 +45,10 @@ inline void count_node() {
 
 }  // namespace
 
+// What the shared loops need of this search (search/root_moves.h).
+int search(int depth, int alpha, int beta);
+using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
+
 int qsearch(int alpha, int beta) {
     return capture_search<EditionCaptures<count_node, evaluate, stop_search>>(alpha, beta);
 }
@@ -73,9 +78,7 @@ int search(int depth, int alpha, int beta) {
     const Key key = hash_stack[ply];
 
     // 5. Third occurrence of the position since the last capture or pawn move: a draw.
-    int repeats = 0;
-    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
-        if (hash_stack[i] == key && ++repeats == 2) return 0;
+    if (third_occurrence(key)) return 0;
 
     // 6. Transposition table.
     int tt_score;
@@ -94,46 +97,16 @@ int search(int depth, int alpha, int beta) {
     generate_moves(ALL_MOVES);
     history[hint] &= 0x3FFF;
 
-    // 10. Best prescore first (taken in sorted order, one at a time).
-    // 11. The move loop.
-    int best = -INFINITE_SCORE;
-    Move best_move = NO_MOVE;
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
-        int v = child_depth <= 0 ? -qsearch(-beta, -alpha) : -search(child_depth, -beta, -alpha);
-        if (v <= LOSING_MATE_BOUND) v++;  // a mate further away is less bad
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            best_move = m;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    break;
-                }
-            }
-        }
-    }
+    // 10. The move loop, best prescore first (search/node.h).
+    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checkers > 0);
+    if (r.stopped) return 0;
+    int best = r.best;
 
-    // 12. No legal move: mate or stalemate.
+    // 11. No legal move: mate or stalemate.
     if (best == -INFINITE_SCORE) best = checkers > 0 ? -MATE_SCORE : 0;
 
-    // 13. History, kept below 512 by dividing every counter by 16.
-    if ((history[history_index(best_move)] += static_cast<HistoryValue>(depth * depth)) > 511)
-        for (HistoryValue& h : history) h >>= 4;
-
-    // 14. Remember the result.
-    tt_store(key, depth, best_move, best, alpha0, beta0);
-
-    // 15. Extend the principal variation from a node with a real window.
-    if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+    // 12. History, the table and the principal variation (search/node.h).
+    finish_node(key, depth, r.best_move, best, alpha0, beta0);
 
     return best;
 }
@@ -162,9 +135,6 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
 }
 
 }  // namespace
-
-// What the shared root loop needs of this search.
-using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
 
 Move root_search(int depth) {
     // 1. Set-up: clock, evaluation tables (and with them the attacks that the generator reads),
