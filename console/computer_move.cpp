@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/makemove.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/book.h"
 
 namespace zarn {

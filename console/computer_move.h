@@ -19,7 +19,7 @@ Move book_hint();
 // The first steps of the computer's turn: the move that `book` chooses while the book lasts;
 // otherwise the book is given up for the rest of the game and `search` chooses, with fresh
 // search tables. 0 when neither has a move. The hard stop of the interface's clock
-// (core/clock.h) is armed while it runs.
+// (search/clock.h) is armed while it runs.
 Move book_or_search(Move (*book)(), Move (*search)());
 
 }  // namespace zarn

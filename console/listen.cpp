@@ -11,10 +11,11 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "console/uci.h"
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/makemove.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/pv_line.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 
 namespace zarn {

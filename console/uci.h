@@ -1,7 +1,8 @@
-// The UCI dialogue both programs speak when the first line they read is "uci": its loop, the
-// input it reads ahead while a search runs, positions, the limits of `go`, options, and the
-// info and bestmove lines, pondering. Owns `uci_mode`, the limits of the running search and
-// the dialogue's own options (OwnBook, Ponder).
+// The UCI dialogue both programs speak when the first line they read is "uci": its loop and
+// the lines for the client (console/uci.cpp), the position command (console/uci_position.h),
+// `go` with its limits, pondering and what is read while a search runs (console/uci_go.h),
+// and the options (console/uci_options.h). Owns `uci_mode`, the client's stream and the line
+// the loop reads; the parts own the rest.
 // Needs core and notation below it; each program's front end supplies the hooks below, and
 // its search calls uci_interrupted() from its clock check and uci_report_iteration() after
 // every completed iteration while uci_mode is set.
@@ -9,12 +10,18 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/computer_move.h"
+#include "console/input.h"
 #include "core/position.h"
+#include "notation/book.h"
 
 namespace zarn {
 
-extern bool uci_mode;       // set once the first line was "uci", for the rest of the run
-extern bool own_book;       // OwnBook: the book is asked before the search
+extern bool uci_mode;              // set once the first line was "uci", for the rest of the run
+extern FILE* uci_client;           // the real standard output, while the console writes to nothing
+extern FILE* uci_null_stream;      // where the console's texts go during a session
+extern char uci_line[INPUT_SIZE];  // the line the loop reads
+extern bool own_book;              // OwnBook: the book is asked before the search
 extern bool ponder_option;  // Ponder: the client may send `go ponder`; nothing else hangs on it
 
 // What `go` asked for; times in milliseconds, 0 for a limit that was not given.
@@ -71,9 +78,8 @@ UciChoice uci_think();
 // returns true when the search must end now: for `stop`, `quit`, a `position`, `go` or
 // `ucinewgame`, the end of input, the node limit, or the clock that a ponderhit started.
 bool uci_interrupted(uint64_t nodes);
-// Called by the search after every completed iteration: the info line. The line is read
-// from the top of the principal-variation store down, as far as its moves can be played,
-// while that top is the chosen move; otherwise the line is the chosen move alone.
+// Called by the search after every completed iteration: the info line, its pv read from the
+// store as every thinking line is (search/pv_line.h).
 void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nodes,
                           const int16_t* pv_store, int pv_size, Move chosen);
 // The budget of the running search in milliseconds: `movetime` exactly; with a clock, the
@@ -81,10 +87,28 @@ void uci_report_iteration(int depth, int score, int32_t elapsed_ms, uint64_t nod
 // budget there is for `infinite`; `no_limit` when `go` gave no time.
 int uci_budget(int no_limit);
 
+// Whether the book step of the running uci_book_or_search gave the move.
+inline bool uci_move_from_book;
+
 // The book step and the search of uci_think, as each program's computer's turn takes them:
 // `book` while the book lasts and OwnBook is on, else `search` with fresh tables. With
 // OwnBook off the book is passed over, not given up: it answers again once the option is on.
-UciChoice uci_book_or_search(Move (*book)(), Move (*search)());
+template <Move (*book)(), Move (*search)()>
+UciChoice uci_book_or_search() {
+    uci_move_from_book = false;
+    const int64_t book_entries = booksize;  // the search gives the book up; the option not
+    UciChoice choice;
+    choice.move = book_or_search(
+        [] {
+            const Move m = own_book ? book() : NO_MOVE;
+            uci_move_from_book = m != NO_MOVE;
+            return m;
+        },
+        search);
+    choice.from_book = uci_move_from_book;
+    if (!own_book) booksize = book_entries;
+    return choice;
+}
 
 // A line to the client, flushed at once.
 void uci_send(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -33,6 +33,10 @@ using BookCount = std::conditional_t<is_zarn16, uint16_t, int64_t>;
 inline constexpr int BOOK_ENTRIES = is_zarn16 ? 2000000 : 500000;
 inline constexpr int BOOK_LINE_SIZE = is_zarn16 ? 1024 : 128;
 
+// A child of the full-width search at this depth or less is a capture search: zarn16 leaves
+// the last two plies to it.
+inline constexpr int CAPTURE_SEARCH_DEPTH = is_zarn16 ? 2 : 0;
+
 // Command lines keep 127 characters in zarn17, 255 in zarn16.
 inline constexpr int COMMAND_LINE_SIZE = is_zarn16 ? 256 : 128;
 

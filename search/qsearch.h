@@ -4,6 +4,7 @@
 // leaves, and by itself.
 #pragma once
 #include "core/attacks.h"
+#include "core/edition.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 
@@ -55,5 +56,16 @@ int capture_search(int alpha, int beta) {
     }
     return best;
 }
+
+// The Policy of capture_search made of an edition's names: its node count, its evaluation
+// and its stop flag. zarn17's stand-pat score raises alpha; zarn16's can cut off but does
+// not narrow the window.
+template <void (*count)(), int (*evaluation)(), int& stop_flag>
+struct EditionCaptures {
+    static void count_node() { count(); }
+    static int evaluate() { return evaluation(); }
+    static bool stopped() { return stop_flag != 0; }
+    static constexpr bool stand_pat_raises_alpha = !is_zarn16;
+};
 
 }  // namespace zarn

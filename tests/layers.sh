@@ -1,9 +1,9 @@
 #!/bin/sh
-# Each folder includes only itself and the folders below it: core, notation, the console
-# shell, the search room both searches share, then each edition's search and, above it, its
-# front end; the developer tools above both editions. The tests stand above everything they test: a test folder includes the
-# program's folders, the tools, the shared test support and itself, never another test
-# folder; the support includes no test folder either.
+# Each folder includes only itself and the folders below it: core, notation, the search room
+# both searches share, the console shell, then each edition's search and, above it, its
+# front end; the developer tools above both editions. The tests stand above everything they
+# test: a test folder includes the program's folders, the tools, the shared test support and
+# itself, never another test folder; the support includes no test folder either.
 # Usage: layers.sh SOURCE_DIR
 cd "$1" || exit 2
 status=0
@@ -16,14 +16,14 @@ check() {
         status=1
     fi
 }
-program='core|notation|console|search|zarn16/search|zarn16/frontend|zarn17/search|zarn17/frontend'
+program='core|notation|search|console|zarn16/search|zarn16/frontend|zarn17/search|zarn17/frontend'
 check core 'core'
 check notation 'core|notation'
-check console 'core|notation|console'
-check search 'core|notation|console|search'
+check search 'core|notation|search'
+check console 'core|notation|search|console'
 for e in 16 17; do
-    check zarn$e/search "core|notation|console|search|zarn$e/search"
-    check zarn$e/frontend "core|notation|console|search|zarn$e/search|zarn$e/frontend"
+    check zarn$e/search "core|notation|search|console|zarn$e/search"
+    check zarn$e/frontend "core|notation|search|console|zarn$e/search|zarn$e/frontend"
 done
 check tools "$program|tools"
 check tests/support "$program|tools|tests/support"
@@ -33,7 +33,7 @@ for dir in tests/*/; do
     tests/support) ;;
     # An edition's tests reach no folder of the other edition.
     tests/zarn1[67]) e=${dir#tests/zarn}
-        check "$dir" "core|notation|console|search|zarn$e/search|zarn$e/frontend|tools|tests/support|$dir" ;;
+        check "$dir" "core|notation|search|console|zarn$e/search|zarn$e/frontend|tools|tests/support|$dir" ;;
     *) check "$dir" "$program|tools|tests/support|$dir" ;;
     esac
 done

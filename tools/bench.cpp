@@ -9,7 +9,7 @@
 
 #include "core/attacks.h"
 #include "core/position.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #if ZARN_EDITION == 16
 #include "zarn16/search/eval.h"

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/uci.h"
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/position.h"
 #include "notation/display.h"
 #include "tests/support/capture.h"

@@ -27,7 +27,7 @@
 #include "console/console.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "console/uci.h"
 #include "notation/display.h"
 #include "notation/readline.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/game_state.h"

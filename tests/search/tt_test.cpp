@@ -1,6 +1,6 @@
 // The transposition table that both searches use, with each edition's key and score widths:
 // where a key's entry lies, what a probe makes of an entry, and clearing by generations.
-#include "core/tt.h"
+#include "search/tt.h"
 #include "tests/support/fixture.h"
 
 namespace zarn_test {

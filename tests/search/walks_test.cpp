@@ -1,12 +1,14 @@
 // What both searches share, run through each edition's search: the records that make_move
 // keeps agree with a fresh count at every node of whole trees, a search started where the
-// stacks end stops there and leaves the game as it was, and the root loop comes back from a
-// score at the edge of its open window.
+// stacks end stops there and leaves the game as it was, the root loop comes back from a
+// score at the edge of its open window, and the walk of the principal-variation store that
+// every thinking line reads.
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
-#include "core/tt.h"
+#include "search/pv_line.h"
+#include "search/tt.h"
 #include "tests/support/fixture.h"
 #include "tests/support/incremental_check.h"
 #if ZARN_EDITION == 16
@@ -107,6 +109,76 @@ TEST_F(SearchWalks, SearchStopsWhereTheStacksEnd) {
 // A root move scored past the open window must still end the iteration (in a child process,
 // which an alarm ends should it hang), with a legal move. zarn17's thirty-nine queens are
 // enough; zarn16 needs pawns worth more than its settings file allows.
+// The store as the search leaves it: the first move of the line on top. Each move is read in
+// the position of the line before it; the game is back at the start afterwards.
+struct StoredLine {
+    std::vector<int16_t> store;
+    std::vector<Move> moves;
+};
+Move parse(const char* text) {
+    int used;
+    const Move m = parse_move(text, &used);
+    EXPECT_NE(m, NO_MOVE) << text;
+    return m;
+}
+StoredLine store_line(std::initializer_list<const char*> texts) {
+    StoredLine line;
+    for (const char* text : texts) {
+        const Move m = parse(text);
+        line.moves.push_back(m);
+        make_move(m);
+    }
+    for (size_t i = 0; i < line.moves.size(); i++) take_back_move();
+    for (auto m = line.moves.rbegin(); m != line.moves.rend(); ++m)
+        line.store.push_back(static_cast<int16_t>(*m));
+    return line;
+}
+
+// What a walk visited, in order, with the numbers it gave.
+std::vector<std::pair<Move, int>> walk(const std::vector<int16_t>& store, Move chosen) {
+    std::vector<std::pair<Move, int>> seen;
+    walk_stored_line(store.data(), static_cast<int>(store.size()), chosen,
+                     [&seen](Move m, int n) { seen.emplace_back(m, n); });
+    return seen;
+}
+
+TEST_F(SearchWalks, StoredLineIsWalkedFromItsTopAsFarAsItsMovesCanBePlayed) {
+    position(INITIAL_FEN);
+    const GameState before = snapshot();
+    const StoredLine line = store_line({"g1f3", "g8f6", "b1c3", "b8c6"});
+    const Move e2e4 = parse("e2e4");
+    using Seen = std::vector<std::pair<Move, int>>;
+    const Move* m = line.moves.data();
+
+    // The whole line, each move numbered from the chosen one.
+    EXPECT_EQ(walk(line.store, m[0]), (Seen{{m[0], 0}, {m[1], 1}, {m[2], 2}, {m[3], 3}}));
+    expect_same(before, snapshot());
+
+    // Another top: a later root move refilled the store, the line is the chosen move alone.
+    EXPECT_EQ(walk(line.store, e2e4), (Seen{{e2e4, 0}}));
+
+    // Below the line, a 0 (a mated node) or a move of another line ends it.
+    std::vector<int16_t> cut = line.store;
+    cut[1] = 0;
+    EXPECT_EQ(walk(cut, m[0]), (Seen{{m[0], 0}, {m[1], 1}}));
+    cut[1] = static_cast<int16_t>(m[1]);  // g8f6 again: no move after g1f3 g8f6
+    EXPECT_EQ(walk(cut, m[0]), (Seen{{m[0], 0}, {m[1], 1}}));
+    expect_same(before, snapshot());
+}
+
+TEST_F(SearchWalks, StoredLineEndsWhereTheStacksEnd) {
+    position(INITIAL_FEN);
+    const StoredLine line = store_line({"g1f3", "g8f6", "b1c3"});
+    // One move more fits on the key stack here, and no second one.
+    position(INITIAL_FEN, HASH_STACK_SIZE - 2);
+    const GameState before = snapshot();
+    ASSERT_TRUE(room_for_move());
+    const auto seen = walk(line.store, line.moves[0]);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, line.moves[0]);
+    expect_same(before, snapshot());
+}
+
 TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
 #if ZARN_EDITION == 16
     settings.whitepawn_opening = 100000;

@@ -8,11 +8,11 @@
 #include "console/console.h"
 #include "console/uci.h"
 #include "core/attacks.h"
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/position.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/book.h"
 #include "notation/display.h"
 #if ZARN_EDITION == 16

@@ -10,7 +10,7 @@
 
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/book.h"
 #include "notation/display.h"
 #include "notation/moves.h"

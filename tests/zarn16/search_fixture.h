@@ -14,7 +14,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "tests/support/fixture.h"
 #include "notation/display.h"
 #include "notation/moves.h"

@@ -11,7 +11,7 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/tt.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/fixture.h"

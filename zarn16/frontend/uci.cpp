@@ -40,6 +40,9 @@ void apply_option(int index) {
     apply_setting(setting_names[index], text);
 }
 
+// The search of the computer's turn, to the depth of its limits.
+Move search_to_maxdepth() { return root_search(maxdepth); }
+
 }  // namespace
 
 const char* uci_engine_name() { return ZARN_NAME; }
@@ -107,7 +110,7 @@ UciChoice uci_think() {
     max_time = uci_budget(DEFAULT_BUDGET);
 
     // 2. The book while it lasts (and OwnBook is on), else the search with fresh tables.
-    return uci_book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    return uci_book_or_search<choose_book_move, search_to_maxdepth>();
 }
 
 }  // namespace zarn

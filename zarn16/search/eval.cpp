@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "core/attacks.h"
-#include "core/eval_terms.h"
+#include "search/eval_terms.h"
 #include "core/position.h"
 #include "zarn16/search/settings.h"
 
@@ -367,8 +367,9 @@ void init_piece_square() {
         Kinds b = positional(phase, s, s ^ 7, black_df, black_df + std::abs(r - rank_of(wk)),
                              white->pawns[f + 1] == 0, true);
         for (int k = 0; k < 6; k++) {
-            piece_square[W_KING - 1 + k][s] = white_values[k] + w[k];
-            piece_square[B_KING - 1 + k][s] = -(black_values[k] + b[k]);
+            const auto kind = static_cast<size_t>(k);
+            piece_square[W_KING - 1 + k][s] = white_values[kind] + w[kind];
+            piece_square[B_KING - 1 + k][s] = -(black_values[kind] + b[kind]);
         }
     }
     piece_square[W_KING - 1][G1] += 100;  // the castled king

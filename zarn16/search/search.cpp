@@ -9,8 +9,11 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/qsearch.h"
+#include "search/node.h"
+#include "search/pv_line.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn16/search/eval.h"
@@ -21,8 +24,6 @@ namespace zarn {
 uint32_t nodes;
 int32_t stop_time;
 int stop_search;
-int16_t pv_array[PV_SIZE];
-int pv;
 
 int maxdepth = 4;
 int max_time = DEFAULT_BUDGET;
@@ -63,38 +64,12 @@ void offer_draw() {
 
 }  // namespace
 
-// Capture search. The stand-pat score can cut off but does not narrow the window.
+// What the shared loops need of this search (search/root_moves.h).
+int search(int depth, int alpha, int beta);
+using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
+
 int qsearch(int alpha, int beta) {
-    count_node();
-    refresh_position_key_after_attacks();
-
-    int best = evaluate();
-    if (best >= beta) return best;
-    if (!room_for_move()) return best;  // the line has reached the end of the stacks
-
-    int mark = move_sp;
-    generate_moves(QUIESCENCE_CAPS);
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int v = -qsearch(-beta, -alpha);
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    return best;
-                }
-            }
-        }
-    }
-    return best;
+    return capture_search<EditionCaptures<count_node, evaluate, stop_search>>(alpha, beta);
 }
 
 // Fail-soft alpha-beta in negamax form; children of depth 2 or less are capture searches.
@@ -113,9 +88,7 @@ int search(int depth, int alpha, int beta) {
     const Key key = hash_stack[ply];
 
     // 4. Third occurrence of the position since the last capture or pawn move: a draw.
-    int repeats = 0;
-    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
-        if (hash_stack[i] == key && ++repeats == 2) return 0;
+    if (third_occurrence(key)) return 0;
 
     // 5. A long run without captures: offer a draw and score the node as one.
     if (settings.draw_on == 1 && moveswithoutcapture >= settings.drawlimitthreshold) {
@@ -138,32 +111,10 @@ int search(int depth, int alpha, int beta) {
     generate_moves(ALL_MOVES);
     history[hint] &= 0x3FFF;
 
-    // 9. The move loop, best prescore first.
-    int best = -INFINITE_SCORE;
-    Move best_move = NO_MOVE;
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
-        int v = child_depth > 2 ? -search(child_depth, -beta, -alpha) : -qsearch(-beta, -alpha);
-        if (v < -29000) v++;  // a mate further away is less bad
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            best_move = m;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    break;
-                }
-            }
-        }
-    }
+    // 9. The move loop, best prescore first (search/node.h).
+    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checkers > 0);
+    if (r.stopped) return 0;
+    int best = r.best;
 
     // 10. No legal move: mate or stalemate. A mate found lets the running search go deeper.
     if (best == -INFINITE_SCORE) {
@@ -175,15 +126,8 @@ int search(int depth, int alpha, int beta) {
         }
     }
 
-    // 11. History, kept below 512 by dividing every counter by 16.
-    if ((history[history_index(best_move)] += static_cast<HistoryValue>(depth * depth)) > 511)
-        for (HistoryValue& h : history) h >>= 4;
-
-    // 12. Remember the result.
-    tt_store(key, depth, best_move, best, alpha0, beta0);
-
-    // 13. Extend the principal variation from a node with a real window.
-    if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+    // 11. History, the table and the principal variation (search/node.h).
+    finish_node(key, depth, r.best_move, best, alpha0, beta0);
 
     return best;
 }
@@ -200,23 +144,12 @@ void print_header(int depth, int score, int32_t elapsed) {
                     static_cast<int>(nodes));
 }
 
-// The principal variation, each move made so the next prints in its own position. The
-// store reads from the chosen move down only while a later root move has not refilled it;
-// otherwise the line names the chosen move alone.
+// The principal variation (search/pv_line.h), each move as the setting asks.
 void print_line(Move chosen) {
-    if (!store_holds_line_of(pv_array, pv, chosen)) {
-        print_move_by_setting(chosen);
+    walk_stored_line(pv_array, pv, chosen, [](Move m, int) {
+        print_move_by_setting(m);
         std::printf(" ");
-    } else {
-        // The store can hold moves of other lines below the first ones (and a 0 below a
-        // mated node): the line ends at the first move that cannot be played.
-        for (int i = pv - 1; i >= 0 && room_for_move() && is_move_of_position(pv_array[i]); i--) {
-            print_move_by_setting(pv_array[i]);
-            std::printf(" ");
-            make_move(pv_array[i]);
-        }
-        while (ply > root_ply) take_back_move();
-    }
+    });
     std::printf("\n");
 }
 
@@ -289,24 +222,6 @@ Move end_on_time(int depth, int score, int32_t elapsed, Move chosen) {
     return chosen;
 }
 
-// What the shared root loop needs of this search. The clock is read only between
-// iterations, except under UCI, where the client and the clock can end a pass early.
-struct RootSearch {
-    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
-    static constexpr bool stops_inside_iteration = true;
-    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
-    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
-    static uint32_t nodes() { return zarn::nodes; }
-    static void start_line() { pv = 0; }
-    // A new best move: on top of the line its search left, which is kept for a hint and
-    // pondering.
-    static void extend_line(Move m) {
-        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-        note_line(pv_array, pv, m);
-    }
-    static bool stopped() { return stop_search != 0; }
-};
-
 }  // namespace
 
 Move root_search(int depth) {
@@ -333,8 +248,8 @@ Move root_search(int depth) {
 
     // The limit is read again before every iteration: the search itself raises it.
     for (int d = 1; d <= depth + extension && !(uci_mode && d > uci_depth_limit()); d++) {
-        // 2. Every root move once (core/root_moves.h).
-        const int best_d = search_root_moves<RootSearch>(d, alpha, beta, chosen).best;
+        // 2. Every root move once (search/root_moves.h).
+        const int best_d = search_root_moves<Root>(d, alpha, beta, chosen).best;
 
         // 3. A single legal move is played without more thought.
         if (move_sp <= 1) break;

@@ -1,25 +1,24 @@
 // The search of zarn16: iterative deepening at the root with a depth limit that grows with
 // `extension`, fail-soft alpha-beta below it that leaves the last two plies to a capture
 // search, and the decisions taken when a search runs out of time: resignation, the draw
-// offer and the forced draw. Owns the node count, the clock limits, the principal-variation
-// store, the results that the front end reads and the resignation count.
+// offer and the forced draw. Owns the node count, the clock limits, the results that the
+// front end reads and the resignation count; it fills the principal-variation store of
+// search/pv_line.h.
 #pragma once
 #include <cstdint>
 
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/position.h"
+#include "search/pv_line.h"
 
 namespace zarn {
 
 inline constexpr int INFINITE_SCORE = 512000;
 inline constexpr int MATE_SCORE = 30000;
-inline constexpr int PV_SIZE = 256;
 
 extern uint32_t nodes;
 extern int32_t stop_time;
 extern int stop_search;  // set when input (and under UCI the clock) ends a search
-extern int16_t pv_array[PV_SIZE];
-extern int pv;  // index of the next free place in pv_array
 
 extern int maxdepth;  // plies, before `extension`
 extern int max_time;  // milliseconds per search

@@ -16,6 +16,9 @@ namespace {
 constexpr int DEFAULT_DEPTH = 32;
 int option_maxdepth = DEFAULT_DEPTH;  // the depth of every search that `go depth` does not set
 
+// The search of the computer's turn, to the depth of its limits.
+Move search_to_maxdepth() { return root_search(maxdepth); }
+
 }  // namespace
 
 const char* uci_engine_name() { return zarn_version; }
@@ -47,8 +50,7 @@ UciChoice uci_think() {
     max_time = uci_budget(DEFAULT_BUDGET);
 
     // 2. The book while it lasts (and OwnBook is on), else the search with fresh tables.
-    const UciChoice choice =
-        uci_book_or_search(choose_book_move, [] { return root_search(maxdepth); });
+    const UciChoice choice = uci_book_or_search<choose_book_move, search_to_maxdepth>();
 
     // 3. What the game keeps count of after a computer move: material, phase, draw counts.
     if (choice.move != NO_MOVE) adjudicate_position();

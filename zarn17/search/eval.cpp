@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/attacks.h"
-#include "core/eval_terms.h"
+#include "search/eval_terms.h"
 #include "core/position.h"
 #include "zarn17/search/material.h"
 

@@ -8,8 +8,11 @@
 #include "core/attacks.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
-#include "core/root_moves.h"
-#include "core/tt.h"
+#include "search/qsearch.h"
+#include "search/node.h"
+#include "search/pv_line.h"
+#include "search/root_moves.h"
+#include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "zarn17/search/eval.h"
@@ -20,8 +23,6 @@ namespace zarn {
 uint64_t nodes;
 int32_t stop_time;
 int stop_search;
-int16_t pv_array[PV_SIZE];
-int pv;
 
 int maxdepth = 32;
 int max_time = DEFAULT_BUDGET;
@@ -44,39 +45,12 @@ inline void count_node() {
 
 }  // namespace
 
-// Capture search: stand pat on the static score, then try the captures that keep material.
+// What the shared loops need of this search (search/root_moves.h).
+int search(int depth, int alpha, int beta);
+using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
+
 int qsearch(int alpha, int beta) {
-    count_node();
-    refresh_position_key_after_attacks();
-
-    int best = evaluate();
-    if (best >= beta) return best;
-    if (best > alpha) alpha = best;
-    if (!room_for_move()) return best;  // the line has reached the end of the stacks
-
-    int mark = move_sp;
-    generate_moves(QUIESCENCE_CAPS);
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int v = -qsearch(-beta, -alpha);
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    return best;
-                }
-            }
-        }
-    }
-    return best;
+    return capture_search<EditionCaptures<count_node, evaluate, stop_search>>(alpha, beta);
 }
 
 // Fail-soft alpha-beta in negamax form.
@@ -104,9 +78,7 @@ int search(int depth, int alpha, int beta) {
     const Key key = hash_stack[ply];
 
     // 5. Third occurrence of the position since the last capture or pawn move: a draw.
-    int repeats = 0;
-    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
-        if (hash_stack[i] == key && ++repeats == 2) return 0;
+    if (third_occurrence(key)) return 0;
 
     // 6. Transposition table.
     int tt_score;
@@ -125,46 +97,16 @@ int search(int depth, int alpha, int beta) {
     generate_moves(ALL_MOVES);
     history[hint] &= 0x3FFF;
 
-    // 10. Best prescore first (taken in sorted order, one at a time).
-    // 11. The move loop.
-    int best = -INFINITE_SCORE;
-    Move best_move = NO_MOVE;
-    for (int taken = 0; move_sp > mark; taken++) {
-        Move m = take_best_move(mark, taken);
-        if (!make_legal_move(m)) continue;
-        int child_depth = checkers > 0 ? depth : depth - 1;  // no reduction out of check
-        int v = child_depth <= 0 ? -qsearch(-beta, -alpha) : -search(child_depth, -beta, -alpha);
-        if (v <= LOSING_MATE_BOUND) v++;  // a mate further away is less bad
-        take_back_move();
-        if (stop_search) {
-            move_sp = mark;
-            return 0;
-        }
-        if (v > best) {
-            best = v;
-            best_move = m;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) {
-                    move_sp = mark;
-                    break;
-                }
-            }
-        }
-    }
+    // 10. The move loop, best prescore first (search/node.h).
+    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checkers > 0);
+    if (r.stopped) return 0;
+    int best = r.best;
 
-    // 12. No legal move: mate or stalemate.
+    // 11. No legal move: mate or stalemate.
     if (best == -INFINITE_SCORE) best = checkers > 0 ? -MATE_SCORE : 0;
 
-    // 13. History, kept below 512 by dividing every counter by 16.
-    if ((history[history_index(best_move)] += depth * depth) > 511)
-        for (HistoryValue& h : history) h >>= 4;
-
-    // 14. Remember the result.
-    tt_store(key, depth, best_move, best, alpha0, beta0);
-
-    // 15. Extend the principal variation from a node with a real window.
-    if (beta0 - 1 > alpha0 && pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(best_move);
+    // 12. History, the table and the principal variation (search/node.h).
+    finish_node(key, depth, r.best_move, best, alpha0, beta0);
 
     return best;
 }
@@ -172,7 +114,7 @@ int search(int depth, int alpha, int beta) {
 namespace {
 
 // The thinking line: depth, score, time, nodes, then the principal variation with its moves
-// alternately in coordinate form and in SAN, each made so the next prints in its position.
+// alternately in coordinate form and in SAN (search/pv_line.h).
 // An interface reads the score in centipawns and the time in centiseconds.
 void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     if (xboard_mode)
@@ -181,46 +123,16 @@ void print_thinking_line(int depth, int score, int32_t elapsed, Move chosen) {
     else
         std::printf("%d %+1.2f %0.f %i ", depth, score / 100.0, static_cast<double>(elapsed),
                     static_cast<int>(static_cast<uint32_t>(nodes)));
-    // The store reads from the chosen move down only while a later root move has not
-    // refilled it; otherwise the line names the chosen move alone.
-    if (store_holds_line_of(pv_array, pv, chosen)) {
-        bool coordinate = true;
-        // The store can hold moves of other lines below the first ones (and a 0 below a
-        // mated node): the line ends at the first move that cannot be played.
-        for (int i = pv - 1; i >= 0 && room_for_move() && is_move_of_position(pv_array[i]); i--) {
-            Move m = pv_array[i];
-            if (coordinate)
-                print_move_coordinate(m);
-            else
-                print_move_algebraic(m);
-            std::printf(" ");
-            coordinate = !coordinate;
-            make_move(m);
-        }
-        while (ply > root_ply) take_back_move();
-    } else {
-        print_move_coordinate(chosen);
+    // Its moves alternately in coordinate form and in SAN.
+    walk_stored_line(pv_array, pv, chosen, [](Move m, int n) {
+        if (n % 2 == 0)
+            print_move_coordinate(m);
+        else
+            print_move_algebraic(m);
         std::printf(" ");
-    }
+    });
     std::printf("\n");
 }
-
-// What the shared root loop needs of this search; the clock can end a pass early.
-struct RootSearch {
-    static constexpr int INFINITE_SCORE = zarn::INFINITE_SCORE;
-    static constexpr bool stops_inside_iteration = true;
-    static int qsearch(int alpha, int beta) { return zarn::qsearch(alpha, beta); }
-    static int search(int depth, int alpha, int beta) { return zarn::search(depth, alpha, beta); }
-    static uint64_t nodes() { return zarn::nodes; }
-    static void start_line() { pv = 0; }
-    // A new best move: on top of the line its search left, which is kept for a hint and
-    // pondering.
-    static void extend_line(Move m) {
-        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
-        note_line(pv_array, pv, m);
-    }
-    static bool stopped() { return stop_search != 0; }
-};
 
 }  // namespace
 
@@ -251,8 +163,8 @@ Move root_search(int depth) {
     if (uci_mode && limit > uci_depth_limit()) limit = uci_depth_limit();
 
     for (int d = 1; d <= limit; d++) {
-        // 2. Every root move once (core/root_moves.h).
-        const RootPass pass = search_root_moves<RootSearch>(d, alpha, beta, chosen);
+        // 2. Every root move once (search/root_moves.h).
+        const RootPass pass = search_root_moves<Root>(d, alpha, beta, chosen);
         const int best_d = pass.best;
 
         // 3. A single legal move is played without more thought.

@@ -1,25 +1,23 @@
 // The search of zarn17: iterative deepening at the root, fail-soft alpha-beta below it with
 // the transposition table, history ordering and a check extension, and a capture search
-// at the leaves. Owns the node count, the clock limits, the principal-variation store and
-// the results that the front end reads (lastscore, scorebest).
+// at the leaves. Owns the node count, the clock limits and the results that the front end
+// reads (lastscore, scorebest); it fills the principal-variation store of search/pv_line.h.
 #pragma once
 #include <cstdint>
 
-#include "core/clock.h"
+#include "search/clock.h"
 #include "core/position.h"
+#include "search/pv_line.h"
 
 namespace zarn {
 
 inline constexpr int INFINITE_SCORE = 32000;
 inline constexpr int MATE_SCORE = 30000;
 inline constexpr int LOSING_MATE_BOUND = -29001;
-inline constexpr int PV_SIZE = 256;
 
 extern uint64_t nodes;
 extern int32_t stop_time;
 extern int stop_search;
-extern int16_t pv_array[PV_SIZE];
-extern int pv;  // index of the next free place in pv_array
 
 extern int maxdepth;  // plies
 extern int max_time;  // milliseconds per search

@@ -1,5 +1,5 @@
 // The interface's clock and the hard stop of the computer's search.
-#include "core/clock.h"
+#include "search/clock.h"
 
 #include "core/position.h"
 

@@ -1,23 +1,18 @@
 // The root move loop both searches share: one pass over the root list at the bottom of the
 // move stack, at one depth of the iterative deepening. Owns only the record of where the pass
 // is, which the dialogues report while it runs; the edition's search supplies its child
-// searches, node count, principal-variation store and clock through the Search parameter
-// (see search_root_moves). Called once per iteration by each root_search.
+// searches, node count and clock through the Search parameter (see search_root_moves, and
+// RootSearch, which makes that parameter of an edition's own names). Called once per
+// iteration by each root_search.
 #pragma once
 #include <cstdint>
 
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "core/position.h"
+#include "search/pv_line.h"
 
 namespace zarn {
-
-// The principal-variation store holds the line of the move an iteration chose only while its
-// top is that move: the search of a later root move can refill it without becoming best. A
-// thinking line that cannot be read from the store names the chosen move alone.
-inline bool store_holds_line_of(const int16_t* store, int size, Move chosen) {
-    return size > 0 && store[size - 1] == static_cast<int16_t>(chosen);
-}
 
 // Where the running pass is: its depth, the root move it searches and how many there are.
 struct RootProgress {
@@ -98,5 +93,27 @@ RootPass search_root_moves(int depth, int& alpha, int& beta, Move& chosen) {
     }
     return pass;
 }
+
+// The Search parameter of search_root_moves, made of an edition's names: its node count (in
+// its own width), its child searches, its infinite score and its stop flag. Every new best
+// move goes on top of the line its search left in the store, and `noted` hears of it: the
+// line is kept for a hint and pondering.
+template <auto& node_count, int (*capture_search)(int, int), int (*full_search)(int, int, int),
+          int infinite_score, int& stop_flag, void (*noted)(const int16_t*, int, Move)>
+struct RootSearch {
+    static constexpr int INFINITE_SCORE = infinite_score;
+    // Both editions let the clock or the client end a pass early (zarn16's clock only under
+    // UCI or at the interface's hard stop).
+    static constexpr bool stops_inside_iteration = true;
+    static int qsearch(int alpha, int beta) { return capture_search(alpha, beta); }
+    static int search(int depth, int alpha, int beta) { return full_search(depth, alpha, beta); }
+    static auto nodes() { return node_count; }
+    static void start_line() { pv = 0; }
+    static void extend_line(Move m) {
+        if (pv < PV_SIZE) pv_array[pv++] = static_cast<int16_t>(m);
+        noted(pv_array, pv, m);
+    }
+    static bool stopped() { return stop_flag != 0; }
+};
 
 }  // namespace zarn

@@ -1,5 +1,5 @@
 // Transposition table probe and store.
-#include "core/tt.h"
+#include "search/tt.h"
 
 #include <cstring>
 
