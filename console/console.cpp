@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/makemove.h"
+#include "notation/book.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 
@@ -87,6 +88,12 @@ void tell_missing_file(const char* file) {
     char folder[4096];
     if (getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, "?");
     std::fprintf(stderr, "working folder %s has no %s\n", folder, file);
+}
+
+void reset_shared_game_state() {
+    fiftymoverule = 0;
+    moveswithoutcapture = 0;
+    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
 }
 
 void open_console(const char* banner) {

@@ -41,6 +41,9 @@ void open_console(const char* banner);
 // A data file (a book, zarn.ini) is missing from the working folder: one line on standard
 // error names the folder's full path and the file, once in a run for each file.
 void tell_missing_file(const char* file);
+// What a new game puts back in both programs: the game counters they share and the
+// out-of-book notice. Each program's reset of its per-game state (run by `new`) calls it.
+void reset_shared_game_state();
 // Reads and runs commands until the end of input; the computer moves after each command
 // while the side to move is its own. A first line "uci" hands the rest of the run to the
 // UCI loop (console/uci.h). Tests feed it streams other than standard input.

@@ -107,11 +107,9 @@ void start_up() {
 }
 
 void reset_game_state() {
+    reset_shared_game_state();
     resigncounter = 0;
-    fiftymoverule = 0;
-    moveswithoutcapture = 0;
     extension = 0;
-    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     lastscore = 0;
     scorebest = 0;
 }

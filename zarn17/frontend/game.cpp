@@ -57,11 +57,9 @@ void reset_game_state() {
     total_queencount = total_rookcount = total_bishopcount = total_knightcount = 0;
     total_pawncount = 0;
     total_whitematerial_score = total_blackmaterial_score = 0;
+    reset_shared_game_state();
     offerdraw = 0;
-    fiftymoverule = 0;
-    moveswithoutcapture = 0;
     resigncounter = 0;
-    outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     lastscore = 0;
     scorebest = 0;
 }
