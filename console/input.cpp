@@ -30,7 +30,7 @@ void fill(bool wait) {
         pollfd p{input_fd, POLLIN, 0};
         if (poll(&p, 1, wait ? -1 : 0) <= 0) return;
         errno = 0;
-        ssize_t n = read(input_fd, input + input_len, INPUT_SIZE - input_len);
+        ssize_t n = read(input_fd, input + input_len, static_cast<size_t>(INPUT_SIZE - input_len));
         if (n > 0) {
             input_len += static_cast<int>(n);
             read_errors = 0;
@@ -76,7 +76,7 @@ void close_input() {
 bool input_is_live() { return live; }
 
 void remove_input(int from, int to) {
-    std::memmove(input + from, input + to, input_len - to);
+    std::memmove(input + from, input + to, static_cast<size_t>(input_len - to));
     input_len -= to - from;
 }
 
@@ -86,7 +86,7 @@ void take_input(int count) {
 }
 
 int find_newline(int from) {
-    const void* p = std::memchr(input + from, '\n', input_len - from);
+    const void* p = std::memchr(input + from, '\n', static_cast<size_t>(input_len - from));
     return p ? static_cast<int>(static_cast<const char*>(p) - input) : -1;
 }
 
@@ -115,7 +115,7 @@ bool next_line(char* line) {
         if (nl >= 0) {
             int n = nl;
             if (n > 0 && input[n - 1] == '\r') n--;
-            std::memcpy(line, input, n);
+            std::memcpy(line, input, static_cast<size_t>(n));
             line[n] = '\0';
             take_input(nl + 1);
             return true;

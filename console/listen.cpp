@@ -157,7 +157,7 @@ void look_at_lines() {
         int n = nl - kept_end;
         if (n > 0 && input[kept_end + n - 1] == '\r') n--;
         if (n > COMMAND_LINE_SIZE - 1) n = COMMAND_LINE_SIZE - 1;
-        std::memcpy(text, input + kept_end, n);
+        std::memcpy(text, input + kept_end, static_cast<size_t>(n));
         text[n] = '\0';
         char word[COMMAND_LINE_SIZE];
         if (std::sscanf(text, "%s", word) != 1) {
