@@ -2,14 +2,7 @@
 // value that a plain walk of the same captures without any window gives (fail-soft bounds on
 // a narrow window), and leaves the game as it found it.
 #include "search/qsearch.h"
-#include "tests/support/fixture.h"
-#if ZARN_EDITION == 16
-#include "zarn16/search/eval.h"
-#include "zarn16/search/search.h"
-#else
-#include "zarn17/search/eval.h"
-#include "zarn17/search/search.h"
-#endif
+#include "tests/support/search_fixture.h"
 
 namespace zarn_test {
 namespace {

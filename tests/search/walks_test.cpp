@@ -9,15 +9,10 @@
 
 #include "search/pv_line.h"
 #include "search/tt.h"
-#include "tests/support/fixture.h"
 #include "tests/support/incremental_check.h"
+#include "tests/support/search_fixture.h"
 #if ZARN_EDITION == 16
-#include "zarn16/search/eval.h"
-#include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
-#else
-#include "zarn17/search/eval.h"
-#include "zarn17/search/search.h"
 #endif
 
 namespace zarn_test {
@@ -34,20 +29,7 @@ class SearchWalks : public ZarnTest {
         clear_search_tables();
         if constexpr (is_zarn16) max_time = 0;  // a search ends after its first iteration
     }
-    // Sets up a position, optionally moved to another ply of the game with the same side to
-    // move, and prepares it as the root search does for a direct call of search.
-    static void position(const char* fen, int at_ply = -1) {
-        ASSERT_TRUE(set_up_position(fen));
-        if (at_ply >= 0) {
-            ASSERT_EQ(at_ply & 1, ply & 1);
-            ply = at_ply;
-            board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(at_ply);
-            reset_stacks();
-        }
-        init_piece_square();
-        compute_attacks();
-        refresh_position_key();
-    }
+    static void position(const char* fen, int at_ply = -1) { set_up_search_position(fen, at_ply); }
     // The root search for a computer move, its output thrown away.
     static Move root_move(int depth) {
         CapturedOutput quiet(CapturedOutput::DISCARD);

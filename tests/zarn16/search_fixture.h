@@ -15,7 +15,7 @@
 #include "core/makemove.h"
 #include "core/movegen.h"
 #include "search/tt.h"
-#include "tests/support/fixture.h"
+#include "tests/support/search_fixture.h"
 #include "notation/display.h"
 #include "notation/moves.h"
 #include "tests/support/capture.h"
@@ -62,31 +62,14 @@ class Zarn16Search : public zarn_test::ZarnTest {
         rnd_seed = 4711;
         max_time = 0;  // a search ends after its first iteration, by time
     }
-    // Sets up a position, optionally moved to another ply of the game with the same side to
-    // move, and prepares it for a direct call of search or qsearch as the root search does.
     static void position(const char* fen, int at_ply = -1) {
-        ASSERT_TRUE(set_up_position(fen));
-        if (at_ply >= 0) {
-            ASSERT_EQ(at_ply & 1, ply & 1);
-            ply = at_ply;
-            board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(at_ply);
-            reset_stacks();
-        }
-        init_piece_square();
-        refresh_position_key();
+        zarn_test::set_up_search_position(fen, at_ply);
     }
     // A search for a computer move: tables cleared, output captured, the thinking lines in
     // their console form unless `interface` asks for the xboard form.
     static std::string searched(int depth, Move* chosen = nullptr, int interface = 0) {
         clear_search_tables();
-        const int mode = xboard_mode;
-        xboard_mode = interface;
-        std::string out = output_of([&] {
-            Move m = root_search(depth);
-            if (chosen) *chosen = m;
-        });
-        xboard_mode = mode;
-        return out;
+        return zarn_test::root_search_output(depth, chosen, interface);
     }
     static std::string printed(Move m) {
         const int without_capture = moveswithoutcapture, fifty = fiftymoverule;

@@ -14,7 +14,7 @@
 #include "search/tt.h"
 #include "notation/display.h"
 #include "notation/moves.h"
-#include "tests/support/fixture.h"
+#include "tests/support/search_fixture.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
 #include "zarn17/frontend/adjudicate.h"
@@ -23,6 +23,7 @@
 
 using namespace zarn;
 using zarn_test::output_of;
+using zarn_test::root_search_output;
 
 namespace {
 
@@ -51,17 +52,6 @@ class Zarn17Search : public zarn_test::ZarnTest {
     static int white_score_without_noise() {
         int e = evaluate();
         return (ply & 1) ? -e - noise() : e - noise();
-    }
-    // The thinking lines in their console form unless `interface` asks for the xboard form.
-    static std::string root_search_output(int depth, Move* chosen = nullptr, int interface = 0) {
-        const int mode = xboard_mode;
-        xboard_mode = interface;
-        std::string out = output_of([&] {
-            Move m = root_search(depth);
-            if (chosen) *chosen = m;
-        });
-        xboard_mode = mode;
-        return out;
     }
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
