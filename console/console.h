@@ -35,8 +35,8 @@ extern bool computer_waits;
 // `--version` the program's name and version, each ending the program with status 0; any
 // other argument is refused on standard error with status 2.
 void read_arguments(int argc, char** argv, const char* usage, const char* version);
-// Program start: unbuffered standard streams, the banner and a newline, and interrupts
-// ignored for the whole run.
+// Program start: unbuffered standard streams, the banner and a newline, and the interrupt
+// caught for the whole run: it never ends the program, and at the console it moves now.
 void open_console(const char* banner);
 // A data file (a book, zarn.ini) is missing from the working folder: one line on standard
 // error names the folder's full path and the file, once in a run for each file.
