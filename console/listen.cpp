@@ -299,9 +299,11 @@ bool hit;
 
 }  // namespace
 
+// Only live input can bring the reply while the program thinks; a script's next line comes
+// only after the search, which nothing would end.
 bool wants_to_ponder() {
     return ponder_on && xboard_mode != 0 && !computer[ply & 1] && computer[(ply & 1) ^ 1] &&
-           !lines_kept();
+           !lines_kept() && input_is_live();
 }
 
 bool ponder(const ProgramSearch& program, int depth, Move* m) {
@@ -382,6 +384,20 @@ void note_analysis_done() {
 void start_analysis() {
     analyzing = true;
     analysed.ply = -1;
+}
+
+void reset_listening() {
+    heard = Heard::NOTHING;
+    show_thinking = true;
+    ponder_on = false;
+    analyzing = false;
+    interrupt_heard = 0;
+    ponder_hit = nullptr;
+    kind = Listening::MOVE;
+    script_budget = -1;
+    line = Line{};
+    analysed.ply = -1;
+    analysed.key = 0;
 }
 
 }  // namespace zarn

@@ -91,4 +91,8 @@ void note_analysis_done();
 // `analyze`: from now on the loop analyses every new position.
 void start_analysis();
 
+// Everything that listening starts a run with: thinking shown, no pondering, no analysis,
+// nothing heard and no line kept from a search (tests start runs afresh with it).
+void reset_listening();
+
 }  // namespace zarn

@@ -149,6 +149,18 @@ TEST_F(Script, AnalysisFromAScriptKeepsToTheLimitsOfAMove) {
     EXPECT_NE(out.find("   a b c d e f g h", out.find("analyze") + 1), std::string::npos);
 }
 
+// Pondering waits for a reply while it thinks, which a script cannot send: after `hard` the
+// move from a script is followed by no search on the opponent's time, only by the next line.
+TEST_F(Script, AScriptNeverPonders) {
+    const std::string out = run(file_with("xboard\nhard\nforce\n" + std::string("setboard ") +
+                                          middle_game.substr(4) + "sd 3\ngo\nping 1\n"));
+    const size_t moved = find_line(out, move_line);
+    ASSERT_NE(moved, std::string::npos) << out;
+    const std::string after = out.substr(moved);
+    EXPECT_EQ(after.find("\n1 "), std::string::npos) << out;  // no thinking line after the move
+    EXPECT_NE(after.find("pong 1\n"), std::string::npos) << out;
+}
+
 // In xboard mode force ends the search without a move; the ping after it is answered.
 TEST_F(Script, XboardForceAbortsAndPingFollows) {
     const std::string out = run(pipe_with("xboard\nforce\n" + std::string("setboard ") +

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/listen.h"
 #include "console/uci.h"
 #include "core/attacks.h"
 #include "search/clock.h"
@@ -60,6 +61,7 @@ inline void reset_program_state() {
     xboard_mode = 0;
     awaiting_first_line = true;
     reset_uci();
+    reset_listening();
     booksize = 0;
     outbookcounter = OUT_OF_BOOK_NOTICE_DUE;
     computer[0] = computer[1] = 0;
