@@ -2,8 +2,9 @@
 # The whole test suite, as CI runs it: the test dependencies, then
 #   1. the Release build in build/ and its tests,
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
-#   3. the fuzz targets built with clang and libFuzzer (build-fuzz/), each fuzzed for a minute
-#      from its seed corpus (ZARN_FUZZ_SECONDS to change that).
+#   3. the fuzz targets built with clang and libFuzzer (build-fuzz/), each fuzzed for half a
+#      minute from its seed corpus (ZARN_FUZZ_SECONDS to change that), so that the whole run
+#      fits 20 minutes on 2 cores.
 # Every build treats warnings as errors.
 # Builds and tests run as many jobs as the machine has cores (ZARN_JOBS to change that).
 # Stops at the first step that fails.
@@ -30,6 +31,6 @@ step "fuzz build and a short run of every target"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DZARN_FUZZ=ON -DZARN_WERROR=ON
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
-tests/fuzz/run-fuzzers.sh build-fuzz build-fuzz/fuzz-runs "${ZARN_FUZZ_SECONDS:-60}s"
+tests/fuzz/run-fuzzers.sh build-fuzz build-fuzz/fuzz-runs "${ZARN_FUZZ_SECONDS:-30}s"
 
 step "all passed"

@@ -182,9 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         close(home);
         return 0;
     }
-    FILE* input = size ? fmemopen(copy.data(), size, "r") : nullptr;
+    FILE* script = size ? fmemopen(copy.data(), size, "r") : nullptr;
     char line[COMMAND_LINE_SIZE];
-    while (input && readline(line, sizeof line, input) >= 0) {
+    while (script && readline(line, sizeof line, script) >= 0) {
         if (first_word_is(line, "quit") || first_word_is(line, "both")) continue;
         int depth;
         if (first_word_is(line, "test") && std::sscanf(line, "%*s%d", &depth) == 1 &&
@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  zarn_test::describe(reached));
         check_book_table();
     }
-    if (input) std::fclose(input);
+    if (script) std::fclose(script);
     zarn_test::take_back_all(error);
     if (!error.empty()) fail(error + " at the end of the input");
 #if ZARN_EDITION == 16
