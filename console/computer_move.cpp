@@ -10,51 +10,56 @@
 
 namespace zarn {
 
+namespace {
+
+// Each move the book holds for the current position and that is legal here, with its count
+// and its weight, in the table's order.
+template <class Visit>
+void for_each_book_move(Visit visit) {
+    const BookKey key = book_key();
+    for (int64_t i = find_book_entries(key); i >= 0 && book_table[i].key == key; i--) {
+        const book_entry& e = book_table[i];
+        const Move m = static_cast<Move>(e.move);
+        // The key leaves out castling rights and the en-passant square: a castling or
+        // en-passant move of another game with this placement may be illegal here.
+        if (!is_move_of_position(m)) continue;
+        // A count that wrapped to 0 (zarn16 counts modulo 65536) still names a move of the
+        // book: it weighs as 1.
+        visit(m, static_cast<int>(e.count), e.count != 0 ? static_cast<uint32_t>(e.count) : 1u);
+    }
+}
+
+}  // namespace
+
 Move choose_from_book(void (*print_move)(Move)) {
     if (booksize == 0 && outbookcounter == OUT_OF_BOOK_NOTICE_DUE) {
         std::printf(is_zarn16 ? "\nzarn out of book\n" : "\nout of book\n");
         outbookcounter = OUT_OF_BOOK_NOTICE_WRITTEN;
         return NO_MOVE;
     }
-    const BookKey key = book_key();
-    const int64_t last = find_book_entries(key);
     Move choice = NO_MOVE;
-    if (last >= 0) {
-        uint32_t sum = 0;
-        for (int64_t i = last; i >= 0 && book_table[i].key == key; i--) {
-            const book_entry& e = book_table[i];
-            const Move m = static_cast<Move>(e.move);
-            // The key leaves out castling rights and the en-passant square: a castling or
-            // en-passant move of another game with this placement may be illegal here.
-            if (!is_move_of_position(m)) continue;
-            const char* opening = is_zarn16 ? "\nzarn from opening book:" : "\nopening book move";
-            std::printf("%s (%d)", sum == 0 ? opening : ",", static_cast<int>(e.count));
-            print_move(m);
-            // A count that wrapped to 0 (zarn16 counts modulo 65536) still names a move of the
-            // book: it weighs as 1.
-            const uint32_t weight = e.count != 0 ? static_cast<uint32_t>(e.count) : 1;
-            sum += weight;
-            if (static_cast<uint32_t>(rnd_next()) % sum < weight) choice = m;
-        }
-    }
+    uint32_t sum = 0;
+    for_each_book_move([&](Move m, int count, uint32_t weight) {
+        const char* opening = is_zarn16 ? "\nzarn from opening book:" : "\nopening book move";
+        std::printf("%s (%d)", sum == 0 ? opening : ",", count);
+        print_move(m);
+        sum += weight;
+        if (static_cast<uint32_t>(rnd_next()) % sum < weight) choice = m;
+    });
     std::printf("\n");
     return choice;
 }
 
 Move book_hint() {
     if (booksize == 0) return NO_MOVE;
-    const BookKey key = book_key();
     Move best = NO_MOVE;
     uint32_t most = 0;
-    for (int64_t i = find_book_entries(key); i >= 0 && book_table[i].key == key; i--) {
-        const Move m = static_cast<Move>(book_table[i].move);
-        const uint32_t weight =
-            book_table[i].count != 0 ? static_cast<uint32_t>(book_table[i].count) : 1;
-        if (weight > most && is_move_of_position(m)) {
+    for_each_book_move([&](Move m, int, uint32_t weight) {
+        if (weight > most) {
             best = m;
             most = weight;
         }
-    }
+    });
     return best;
 }
 

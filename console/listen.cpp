@@ -17,6 +17,7 @@
 #include "search/root_moves.h"
 #include "search/tt.h"
 #include "notation/display.h"
+#include "notation/moves.h"
 
 namespace zarn {
 
@@ -34,24 +35,8 @@ int script_budget = -1;  // of an analysis read from a script, in milliseconds
 int32_t search_start;
 uint64_t last_nodes;
 int32_t last_elapsed;
-char reply_text[8];  // the expected reply as an interface writes it: e7e5, e7e8q
+char reply_text[6];  // the expected reply as an interface writes it: e7e5, e7e8q
 char reply_hint[8];  // and as the program writes it: e7e5, e7e8=Q
-
-// A move as print_move_coordinate writes it, read in the position it is played from.
-void write_move_text(Move m, char (&text)[8]) {
-    const Square from = from_square(m), to = to_square(m);
-    int n = 0;
-    text[n++] = static_cast<char>('a' + file_of(from));
-    text[n++] = static_cast<char>('1' + rank_of(from));
-    text[n++] = static_cast<char>('a' + file_of(to));
-    text[n++] = static_cast<char>('1' + rank_of(to));
-    if (is_special(m) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
-                          (board[from] == B_PAWN && rank_of(to) == 0))) {
-        text[n++] = '=';
-        text[n++] = "QRBN"[promotion_code(m)];
-    }
-    text[n] = '\0';
-}
 
 // The one writer of a hint.
 void write_hint_text(const char* move) { std::printf("Hint: %s\n", move); }
@@ -211,11 +196,8 @@ void listen_for(Listening k) {
 }
 
 void expect_reply(Move reply) {
-    write_move_text(reply, reply_hint);
-    int n = 0;
-    for (const char* p = reply_hint; *p; p++)
-        if (*p != '=') reply_text[n++] = static_cast<char>(std::tolower(*p));
-    reply_text[n] = '\0';
+    move_coordinate_text(reply, reply_hint);
+    uci_move_text(reply, reply_text);
 }
 
 bool search_interrupted(uint64_t nodes) {
@@ -242,7 +224,7 @@ bool search_interrupted(uint64_t nodes) {
 
 void write_hint(Move m) {
     char text[8];
-    write_move_text(m, text);
+    move_coordinate_text(m, text);
     write_hint_text(text);
 }
 
@@ -262,7 +244,7 @@ void note_line(const int16_t* store, int size, Move chosen) {
     line.first = chosen;
     line.second = second;
     line.followed = false;
-    write_move_text(chosen, line.first_text);
+    move_coordinate_text(chosen, line.first_text);
 }
 
 void note_move_played(Move m) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/attacks.h"
 #include "core/makemove.h"
@@ -111,13 +112,25 @@ Move parse_move(const char* text, int* chars_read) {
     return found;
 }
 
-void print_move_coordinate(Move m) {
-    Square from = from_square(m), to = to_square(m);
-    print_square(from);
-    print_square(to);
+void move_coordinate_text(Move m, char (&text)[8]) {
+    const Square from = from_square(m), to = to_square(m);
+    int n = 0;
+    for (const Square s : {from, to}) {
+        text[n++] = static_cast<char>('a' + file_of(s));
+        text[n++] = static_cast<char>('1' + rank_of(s));
+    }
     if (is_special(m) && ((board[from] == W_PAWN && rank_of(to) == 7) ||
-                          (board[from] == B_PAWN && rank_of(to) == 0)))
-        std::printf("=%c", PROMOTION_LETTERS[promotion_code(m)]);
+                          (board[from] == B_PAWN && rank_of(to) == 0))) {
+        text[n++] = '=';
+        text[n++] = PROMOTION_LETTERS[promotion_code(m)];
+    }
+    text[n] = '\0';
+}
+
+void print_move_coordinate(Move m) {
+    char text[8];
+    move_coordinate_text(m, text);
+    std::printf("%s", text);
 }
 
 void print_move_algebraic(Move m) {

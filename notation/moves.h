@@ -12,6 +12,8 @@ namespace zarn {
 Move parse_move(const char* text, int* chars_read);
 // e2e4, e7e8=Q, b2a1=N
 void print_move_coordinate(Move m);
+// The same as text, for a writer that has it before the position it is printed in.
+void move_coordinate_text(Move m, char (&text)[8]);
 // e4, exd5, Nbd7, R1a3, O-O, e8=Q+, Qh4#
 void print_move_algebraic(Move m);
 // `ls`: the legal moves of the side to move, highest ordering key first.

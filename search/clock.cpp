@@ -15,6 +15,16 @@ int moves_to_control() {
     return per_control - (ply / 2) % per_control;
 }
 
+int interface_move_time(int seconds) {
+    interface_clock.per_move_ms = clamp_budget(static_cast<long long>(seconds) * 1000);
+    return interface_clock.per_move_ms;
+}
+
+void interface_time_control(int moves) {
+    interface_clock.per_move_ms = 0;
+    interface_clock.moves_per_control = moves > 0 ? moves : 0;
+}
+
 int interface_time_budget(int centiseconds, int (*rule)(int centiseconds)) {
     InterfaceClock& c = interface_clock;
     c.time_left_ms = clamp_budget(static_cast<long long>(centiseconds) * 10);

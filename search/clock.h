@@ -57,6 +57,12 @@ inline int clock_share(long long rule_ms, long long left_ms, int moves_to_go) {
     return clamp_budget(std::min(budget, left_ms - left_ms / 4));
 }
 
+// The interface's `st`: every move has exactly `seconds`, also when `time` comes; the move's
+// budget in milliseconds.
+int interface_move_time(int seconds);
+// The interface's `level`: the moves per time control, over which `time` shares the clock.
+void interface_time_control(int moves);
+
 // The interface's `time`: notes what is left and gives the move's budget, which is `st`'s
 // time while that is in force, else the clock share of what `rule` (the program's own rule,
 // from the centiseconds left) gives.

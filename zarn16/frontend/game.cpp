@@ -164,8 +164,7 @@ void cmd_st(const char* line) {
     int seconds;
     if (!budget_per_move(line, "st command\ntime control\n", &seconds) || xboard_mode != 1) return;
     maxdepth = 32;
-    max_time = clamp_budget(static_cast<long long>(seconds) * 1000);
-    interface_clock.per_move_ms = max_time;
+    max_time = interface_move_time(seconds);
 }
 
 void cmd_level(const char* line) {
@@ -174,8 +173,7 @@ void cmd_level(const char* line) {
         xboard_mode != 1)
         return;
     set_budget(moves, 3600, 5100, 1);
-    interface_clock.per_move_ms = 0;
-    interface_clock.moves_per_control = moves > 0 ? moves : 0;
+    interface_time_control(moves);
 }
 
 int clock_budget(int centiseconds) { return scaled_budget(centiseconds, 36, 80, 300); }

@@ -124,8 +124,7 @@ bool set_budget_per_move(const char* line, const char* title, int* number) {
 void cmd_st(const char* line) {
     int seconds;
     if (!set_budget_per_move(line, "st command\ntime control\n", &seconds) || !xboard_mode) return;
-    max_time = clamp_budget(static_cast<long long>(seconds) * 1000);
-    interface_clock.per_move_ms = max_time;
+    max_time = interface_move_time(seconds);
 }
 
 void cmd_level(const char* line) {
@@ -133,8 +132,7 @@ void cmd_level(const char* line) {
     if (!set_budget_per_move(line, "level command\ntournament time control\n", &moves) ||
         !xboard_mode)
         return;
-    interface_clock.per_move_ms = 0;
-    interface_clock.moves_per_control = moves > 0 ? moves : 0;
+    interface_time_control(moves);
 }
 
 int clock_budget(int centiseconds) {

@@ -46,7 +46,6 @@ inline void count_node() {
 }  // namespace
 
 // What the shared loops need of this search (search/root_moves.h).
-int search(int depth, int alpha, int beta);
 using Root = RootSearch<nodes, qsearch, search, INFINITE_SCORE, stop_search, note_line>;
 
 int qsearch(int alpha, int beta) {
