@@ -6,6 +6,9 @@
 // counts from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/position.h"
 
@@ -83,6 +86,26 @@ void shift_man(Square from, Square to);
 // are always entered that way, so they need not walk the board a second time.
 inline void refresh_position_key_after_attacks() {
     hash_stack[ply] = attacks_key ^ static_cast<Key>((ply & 1) == 0);
+}
+
+// The squares that the side attacks at least once, one bit each: the generator tests
+// destinations against it as bits.
+inline uint64_t attacked_squares(const SideRecord& side) {
+#if defined(__SSE2__)
+    uint64_t squares = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (int s = 0; s < 64; s += 16) {
+        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(side.attack + s));
+        const unsigned empty =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero)));
+        squares |= static_cast<uint64_t>(~empty & 0xFFFFu) << s;
+    }
+    return squares;
+#else
+    uint64_t squares = 0;
+    for (int s = 0; s < 64; s++) squares |= static_cast<uint64_t>(side.attack[s] != 0) << s;
+    return squares;
+#endif
 }
 
 // The side to move is in check.

@@ -29,6 +29,8 @@ TEST_F(Attacks, InitialPosition) {
     for (const auto& c : counts) {
         EXPECT_EQ(white->attack[sq(c.square)], c.white) << c.square;
         EXPECT_EQ(black->attack[sq(c.square)], c.black) << c.square;
+        EXPECT_EQ(attacked_squares(*white) >> sq(c.square) & 1, c.white > 0) << c.square;
+        EXPECT_EQ(attacked_squares(*black) >> sq(c.square) & 1, c.black > 0) << c.square;
     }
     EXPECT_EQ(white->king, E1);
     EXPECT_EQ(black->king, E8);
