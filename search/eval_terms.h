@@ -116,7 +116,7 @@ class PawnFileTable {
     template <class Count>
     const Terms& lookup(uint64_t w, uint64_t b, Count count) {
         Entry& e = entries_[((w * 0x9E3779B97F4A7C15ull) ^ (b * 0xBF58476D1CE4E5B9ull)) >> 54];
-        if (e.white != w || e.black != b) refill(e, w, b, count);
+        if (e.white != w || e.black != b) return refill(e, w, b, count);
         return e.terms;
     }
     // No file holds 255 pawns: a cleared entry matches no position.
@@ -129,8 +129,9 @@ class PawnFileTable {
     };
     // Out of line: the lookup, which nearly always finds its entry, then needs few registers.
     template <class Count>
-    [[gnu::noinline]] static void refill(Entry& e, uint64_t w, uint64_t b, Count count) {
+    [[gnu::noinline]] static const Terms& refill(Entry& e, uint64_t w, uint64_t b, Count count) {
         e = {w, b, count()};
+        return e.terms;
     }
     Entry entries_[1024];
 };
