@@ -70,15 +70,9 @@ inline uint64_t files_without_pawns(uint64_t files) {
     return ((~(files + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull) >> 7) * 0xFF;
 }
 
-// The arguments below are `pawns` arrays of the side records, `i` the index of a file in them
-// (file + 1), so i - 1 and i + 1 are the neighbouring files; beyond a and h they read 0.
-
-// Rook on a file without own pawns: 10, and 10 more when the other side has none there.
-inline int rook_file_bonus(const uint8_t* own, const uint8_t* other, int i) {
-    return own[i] == 0 ? (other[i] == 0 ? 20 : 10) : 0;
-}
-// The same for all of a side's rooks at once, from square sets: its rooks and the files
-// without its own and without the other side's pawns. Most rooks stand on files with own
+// Rooks on files without own pawns: 10 each, and 10 more where the other side has none there
+// either. The arguments are square sets: the side's rooks and the files without its own and
+// without the other side's pawns (files_without_pawns). Most rooks stand on files with own
 // pawns, so the loop seldom runs.
 inline int rook_file_bonus(uint64_t rooks, uint64_t own_empty, uint64_t other_empty) {
     int bonus = 0;
@@ -94,6 +88,9 @@ inline int count_few(uint64_t squares) {
     for (; squares; squares &= squares - 1) n++;
     return n;
 }
+
+// The arguments below are `pawns` arrays of the side records, `i` the index of a file in them
+// (file + 1), so i - 1 and i + 1 are the neighbouring files; beyond a and h they read 0.
 
 // What one pawn pays for its file: 15 when it shares the file with an own pawn, and 5 n n
 // where n counts: no own pawn on the left file, none on the right file, no enemy pawn on

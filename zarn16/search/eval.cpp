@@ -16,10 +16,10 @@ namespace zarn {
 
 namespace {
 
-// What the pawns per file give: the pawn terms, and as square sets of files what the rook
-// terms read: the files without each side's pawns, and those judged by their right-hand
-// file, which holds no own pawn (beyond h there is none), split by whether the other side
-// has exactly 7 pawns there (open) or not (semi-open).
+// What the pawns per file give: the pawn terms, and the square sets of files that the rook
+// terms read: the files without each side's pawns, and the files whose right-hand neighbour
+// holds no pawn of the side (beyond h there is none), split by whether the other side has
+// exactly 7 pawns on that neighbour (open) or not (semi-open).
 struct PawnTerms {
     int score;
     uint64_t white_empty, black_empty;
