@@ -110,24 +110,27 @@ class PawnFileTable {
    public:
     PawnFileTable() { clear(); }
     // The terms of the pawns per file w and b of the current position (pawn_files_of).
+    // No count exceeds 8, so both fit one number, a byte per file with White's count in its
+    // low four bits and Black's in its high four.
     template <class Count>
     const Terms& lookup(uint64_t w, uint64_t b, Count count) {
-        Entry& e = entries_[((w * 0x9E3779B97F4A7C15ull) ^ (b * 0xBF58476D1CE4E5B9ull)) >> 54];
-        if (e.white != w || e.black != b) return refill(e, w, b, count);
+        const uint64_t pawns = w | b << 4;
+        Entry& e = entries_[(pawns * 0x9E3779B97F4A7C15ull) >> 54];
+        if (e.pawns != pawns) return refill(e, pawns, count);
         return e.terms;
     }
-    // No file holds 255 pawns: a cleared entry matches no position.
+    // No file holds 15 pawns of a side: a cleared entry matches no position.
     void clear() { std::memset(static_cast<void*>(entries_), 0xFF, sizeof entries_); }
 
    private:
     struct Entry {
-        uint64_t white, black;
+        uint64_t pawns;
         Terms terms;
     };
     // Out of line: the lookup, which nearly always finds its entry, then needs few registers.
     template <class Count>
-    [[gnu::noinline]] static const Terms& refill(Entry& e, uint64_t w, uint64_t b, Count count) {
-        e = {w, b, count()};
+    [[gnu::noinline]] static const Terms& refill(Entry& e, uint64_t pawns, Count count) {
+        e = {pawns, count()};
         return e.terms;
     }
     Entry entries_[1024];
