@@ -55,13 +55,42 @@ inline int square_control() {
     return control;
 }
 
+// The pawns per file of a side, pawns[1..8] of its record read as one number: a byte per
+// file a..h, none above 8.
+inline uint64_t pawn_files_of(const SideRecord& side) {
+    uint64_t files;
+    std::memcpy(&files, side.pawns + 1, 8);
+    return files;
+}
+
+// The squares of the files that hold no pawn, every square of such a file set (a file is one
+// byte of a square set, as of pawn_files_of). No byte reaches 128, so adding 0x7F sets its
+// top bit exactly when it is not 0.
+inline uint64_t files_without_pawns(uint64_t files) {
+    return ((~(files + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull) >> 7) * 0xFF;
+}
+
+// Rooks on files without own pawns: 10 each, and 10 more where the other side has none there
+// either. The arguments are square sets: the side's rooks and the files without its own and
+// without the other side's pawns (files_without_pawns). Most rooks stand on files with own
+// pawns, so the loop seldom runs.
+inline int rook_file_bonus(uint64_t rooks, uint64_t own_empty, uint64_t other_empty) {
+    int bonus = 0;
+    for (uint64_t half_open = rooks & own_empty; half_open; half_open &= half_open - 1)
+        bonus += 10 + 10 * static_cast<int>(other_empty >> __builtin_ctzll(half_open) & 1);
+    return bonus;
+}
+
+// The number of squares in a set of a few (rooks, mostly none or one): a loop over them costs
+// less than a count of all 64 bits without the machine's count instruction.
+inline int count_few(uint64_t squares) {
+    int n = 0;
+    for (; squares; squares &= squares - 1) n++;
+    return n;
+}
+
 // The arguments below are `pawns` arrays of the side records, `i` the index of a file in them
 // (file + 1), so i - 1 and i + 1 are the neighbouring files; beyond a and h they read 0.
-
-// Rook on a file without own pawns: 10, and 10 more when the other side has none there.
-inline int rook_file_bonus(const uint8_t* own, const uint8_t* other, int i) {
-    return own[i] == 0 ? (other[i] == 0 ? 20 : 10) : 0;
-}
 
 // What one pawn pays for its file: 15 when it shares the file with an own pawn, and 5 n n
 // where n counts: no own pawn on the left file, none on the right file, no enemy pawn on
@@ -71,29 +100,39 @@ inline int pawn_file_penalty(const uint8_t* own, const uint8_t* other, int i) {
     return (own[i] > 1) * 15 + 5 * n * n;
 }
 
-// The pawn terms of a position depend on the pawns per file alone, which few moves change:
-// a small table keeps the last results by those counts. Each evaluation owns one and clears
-// it whenever its weights may have changed. A cleared entry stands for a board without
-// pawns, whose pawn terms are 0.
+// The terms of a position that depend on the pawns per file alone, which few moves change:
+// a small table keeps the last ones by those counts. Terms is the evaluation's record of
+// them (its pawn terms and what its rook terms read), made by the count() that the lookup
+// is given. Each evaluation owns one table and clears it whenever its weights may have
+// changed.
+template <class Terms>
 class PawnFileTable {
    public:
-    // The pawn terms of the current position; count() computes them when they are not kept.
+    PawnFileTable() { clear(); }
+    // The terms of the pawns per file w and b of the current position (pawn_files_of).
+    // No count exceeds 8, so both fit one number, a byte per file with White's count in its
+    // low four bits and Black's in its high four.
     template <class Count>
-    int score(Count count) {
-        uint64_t w, b;  // pawns[1..8] of each side, one byte per file
-        std::memcpy(&w, white->pawns + 1, 8);
-        std::memcpy(&b, black->pawns + 1, 8);
-        Entry& e = entries_[((w * 0x9E3779B97F4A7C15ull) ^ (b * 0xBF58476D1CE4E5B9ull)) >> 54];
-        if (e.white != w || e.black != b) e = {w, b, count()};
-        return e.score;
+    const Terms& lookup(uint64_t w, uint64_t b, Count count) {
+        const uint64_t pawns = w | b << 4;
+        Entry& e = entries_[(pawns * 0x9E3779B97F4A7C15ull) >> 54];
+        if (e.pawns != pawns) return refill(e, pawns, count);
+        return e.terms;
     }
-    void clear() { std::memset(entries_, 0, sizeof entries_); }
+    // No file holds 15 pawns of a side: a cleared entry matches no position.
+    void clear() { std::memset(static_cast<void*>(entries_), 0xFF, sizeof entries_); }
 
    private:
     struct Entry {
-        uint64_t white, black;
-        int score;
+        uint64_t pawns;
+        Terms terms;
     };
+    // Out of line: the lookup, which nearly always finds its entry, then needs few registers.
+    template <class Count>
+    [[gnu::noinline]] static const Terms& refill(Entry& e, uint64_t pawns, Count count) {
+        e = {pawns, count()};
+        return e.terms;
+    }
     Entry entries_[1024];
 };
 

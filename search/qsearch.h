@@ -18,6 +18,11 @@ namespace zarn {
 //   stopped(): whether the search has been stopped, after which the result is 0;
 //   stand_pat_raises_alpha: whether the stand-pat score raises alpha (zarn17) or only ends
 //   the node when it reaches beta (zarn16).
+// The move loop is a function of its own (capture_moves): most nodes stand pat, and return
+// without saving the registers that the loop needs.
+template <class Policy>
+int capture_moves(int best, int alpha, int beta);
+
 template <class Policy>
 int capture_search(int alpha, int beta) {
     // 1. Count the node; its attack records are current, and so its key.
@@ -31,7 +36,14 @@ int capture_search(int alpha, int beta) {
         if (best > alpha) alpha = best;
     if (!room_for_move()) return best;  // the line has reached the end of the stacks
 
-    // 3. The captures, best first, until one reaches beta.
+    // 3. The captures.
+    return capture_moves<Policy>(best, alpha, beta);
+}
+
+// The captures of capture_search above the stand-pat score `best`, best first, until one
+// reaches beta.
+template <class Policy>
+[[gnu::noinline]] int capture_moves(int best, int alpha, int beta) {
     const int mark = move_sp;
     generate_moves(QUIESCENCE_CAPS);
     for (int taken = 0; move_sp > mark; taken++) {

@@ -39,10 +39,34 @@ inline TTEntry tt_read(uint32_t index) {
 inline TTEntry tt_entry(Key key) { return tt_read(tt_index(key)); }
 
 // Narrows the window with a deep enough entry; returns true with *score set on a cut-off.
-// *hint receives the stored move's from-to pair on any hit, else 0.
-bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint);
+// *hint receives the stored move's from-to pair on any hit, else 0. Inline, as the store:
+// each search node runs them, and called out of line they would keep the window in memory.
+inline bool tt_probe(Key key, int depth, int* alpha, int* beta, int* score, Move* hint) {
+    const TTEntry e = tt_entry(key);
+    *hint = NO_MOVE;
+    if (e.lock != static_cast<uint16_t>(key)) return false;
+    if (e.depth >= depth) {
+        if (e.bound >= 0 && e.score > *alpha) *alpha = e.score;
+        if (e.bound <= 0 && e.score < *beta) *beta = e.score;
+        if (*alpha >= *beta) {
+            *score = e.score;
+            return true;
+        }
+    }
+    *hint = e.move & 0xFFF;
+    return false;
+}
 // Overwrites the key's entry with a node's result, searched with the window alpha0, beta0.
-void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0);
+inline void tt_store(Key key, int depth, Move best_move, int best, int alpha0, int beta0) {
+    tt_table[tt_index(key)] = TTEntry{
+        .lock = static_cast<uint16_t>(key),
+        .move = static_cast<int16_t>(best_move),
+        .score = static_cast<TTScore>(best),
+        .bound = static_cast<int8_t>((alpha0 < best) - (best < beta0)),
+        .generation = tt_generation,
+        .depth = static_cast<int8_t>(depth),
+    };
+}
 void tt_clear();
 // A fresh start for a search: the table and the history counters emptied.
 void clear_search_tables();

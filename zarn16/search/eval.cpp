@@ -16,9 +16,17 @@ namespace zarn {
 
 namespace {
 
-// Pawn terms kept by the pawns per file, for the pawn weights they were counted with.
-PawnFileTable pawn_files;
-int pawn_files_doubled, pawn_files_isolated;
+// What the pawns per file give: the pawn terms, and the square sets of files that the rook
+// terms read: the files without each side's pawns, and the files whose right-hand neighbour
+// holds no pawn of the side (beyond h there is none), split by whether the other side has
+// exactly 7 pawns on that neighbour (open) or not (semi-open).
+struct PawnTerms {
+    int score;
+    uint64_t white_empty, black_empty;
+    uint64_t white_open, white_semi_open, black_open, black_semi_open;
+};
+PawnFileTable<PawnTerms> pawn_files;
+int pawn_files_doubled, pawn_files_isolated;  // the weights the kept terms were counted with
 
 // One line per file a..h, ranks 1..8.
 constexpr int king_opening_table[64] = {
@@ -379,54 +387,65 @@ void init_piece_square() {
 
 namespace {
 
-// What the pawns pay for their files, White's pawns counted negative. Every pawn pays
-// penalty_doubled_pawn, doubled or not.
-int pawn_structure() {
+// The files, as a square set, whose right-hand neighbour has no pawn of the side: a square
+// set shifted one file down reads each file's right-hand neighbour.
+uint64_t right_file_empty(uint64_t empty) { return ~(~empty >> 8); }
+
+// What the pawns pay for their files, White's pawns counted negative, and the rooks' files.
+// Every pawn pays penalty_doubled_pawn, doubled or not.
+PawnTerms pawn_terms() {
     const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
     const uint8_t* bp = black->pawns;
-    int score = 0;
+    PawnTerms t{};
     for (int i = 1; i <= 8; i++) {
         int white_pays = pawn_file_penalty(wp, bp, i) + settings.penalty_doubled_pawn;
         if (wp[i - 1] == 0 && wp[i + 1] == 0) white_pays += settings.penalty_isolated_pawn;
         int black_pays = pawn_file_penalty(bp, wp, i) + settings.penalty_doubled_pawn;
         if (bp[i - 1] == 0 && bp[i + 1] == 0) black_pays += settings.penalty_isolated_pawn;
-        score += bp[i] * black_pays - wp[i] * white_pays;
+        t.score += bp[i] * black_pays - wp[i] * white_pays;
     }
-    return score;
+    const uint64_t w = pawn_files_of(*white), b = pawn_files_of(*black);
+    t.white_empty = files_without_pawns(w);
+    t.black_empty = files_without_pawns(b);
+    const uint64_t seven = 0x0707070707070707ull;
+    const uint64_t white_seven = files_without_pawns(w ^ seven) >> 8;
+    const uint64_t black_seven = files_without_pawns(b ^ seven) >> 8;
+    t.white_open = right_file_empty(t.white_empty) & black_seven;
+    t.white_semi_open = right_file_empty(t.white_empty) & ~black_seven;
+    t.black_open = right_file_empty(t.black_empty) & white_seven;
+    t.black_semi_open = right_file_empty(t.black_empty) & ~white_seven;
+    return t;
+}
+
+// A side's rook terms: its rooks' files and the files to their right.
+int rook_terms(uint64_t rooks, uint64_t own_empty, uint64_t other_empty, uint64_t open,
+               uint64_t semi_open) {
+    return rook_file_bonus(rooks, own_empty, other_empty) +
+           settings.bonus_open_file_rook * count_few(rooks & open) +
+           settings.bonus_semi_open_file_rook * count_few(rooks & semi_open);
 }
 
 }  // namespace
 
 int evaluate() {
-    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black->pawns;
+    const uint64_t wp = pawn_files_of(*white), bp = pawn_files_of(*black);
 
     // 1. Pieces by their squares: the table's sum, which make_move keeps.
     int score = piece_square_sum;
 
-    // 2. Rook files and pawn structure. A rook is judged by the file to its right too;
-    // beyond h, wp[9] is always 0.
-    for_each_square(white->rooks, [&](Square s) {
-        int f = file_of(s) + 1;
-        if (wp[f + 1] == 0)
-            score +=
-                bp[f + 1] == 7 ? settings.bonus_open_file_rook : settings.bonus_semi_open_file_rook;
-        score += rook_file_bonus(wp, bp, f);
-    });
-    for_each_square(black->rooks, [&](Square s) {
-        int f = file_of(s) + 1;
-        if (bp[f + 1] == 0)
-            score -=
-                wp[f + 1] == 7 ? settings.bonus_open_file_rook : settings.bonus_semi_open_file_rook;
-        score -= rook_file_bonus(bp, wp, f);
-    });
+    // 2. Rook files and pawn structure.
     if (pawn_files_doubled != settings.penalty_doubled_pawn ||
         pawn_files_isolated != settings.penalty_isolated_pawn) {
         pawn_files.clear();
         pawn_files_doubled = settings.penalty_doubled_pawn;
         pawn_files_isolated = settings.penalty_isolated_pawn;
     }
-    score += pawn_files.score(pawn_structure);
+    const PawnTerms& pawns = pawn_files.lookup(wp, bp, pawn_terms);
+    score += rook_terms(white->rooks, pawns.white_empty, pawns.black_empty, pawns.white_open,
+                        pawns.white_semi_open) -
+             rook_terms(black->rooks, pawns.black_empty, pawns.white_empty, pawns.black_open,
+                        pawns.black_semi_open);
+    score += pawns.score;
 
     // 3. Square control.
     score += square_control();

@@ -13,7 +13,13 @@ namespace zarn {
 
 namespace {
 
-PawnFileTable pawn_files;
+// What the pawns per file give: the pawn terms, and the files without pawns of each side,
+// which the rook terms read.
+struct PawnTerms {
+    int score;
+    uint64_t white_empty, black_empty;
+};
+PawnFileTable<PawnTerms> pawn_files;
 
 // One line per file a..h, ranks 1..8.
 constexpr int ostrel_pawn[64] = {
@@ -123,31 +129,31 @@ void init_piece_square() {
 
 namespace {
 
-// What the pawns pay for their files, White's pawns counted negative.
-int pawn_structure() {
+// What the pawns pay for their files, White's pawns counted negative, and the files they
+// leave empty.
+PawnTerms pawn_terms() {
     const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
     const uint8_t* bp = black->pawns;
     int score = 0;
     for (int i = 1; i <= 8; i++)
         score += bp[i] * pawn_file_penalty(bp, wp, i) - wp[i] * pawn_file_penalty(wp, bp, i);
-    return score;
+    return {score, files_without_pawns(pawn_files_of(*white)),
+            files_without_pawns(pawn_files_of(*black))};
 }
 
 }  // namespace
 
 int evaluate() {
-    const uint8_t* wp = white->pawns;  // wp[f + 1]: white pawns on file f
-    const uint8_t* bp = black->pawns;
+    const uint64_t wp = pawn_files_of(*white), bp = pawn_files_of(*black);
 
     // 1. Pieces by their squares: the table's sum, which make_move keeps.
     int score = piece_square_sum;
 
     // 2. Rook files and pawn structure.
-    for_each_square(white->rooks,
-                    [&](Square s) { score += rook_file_bonus(wp, bp, file_of(s) + 1); });
-    for_each_square(black->rooks,
-                    [&](Square s) { score -= rook_file_bonus(bp, wp, file_of(s) + 1); });
-    score += pawn_files.score(pawn_structure);
+    const PawnTerms& pawns = pawn_files.lookup(wp, bp, pawn_terms);
+    score += rook_file_bonus(white->rooks, pawns.white_empty, pawns.black_empty) -
+             rook_file_bonus(black->rooks, pawns.black_empty, pawns.white_empty);
+    score += pawns.score;
 
     // 3. Square control.
     score += square_control();
