@@ -88,6 +88,8 @@ int64_t add_book_lines(FILE* file) {
     bool full = false;
     char line[BOOK_LINE_SIZE];
     bool cut;
+    // Counted once here, the records then follow every move the lines play and take back.
+    compute_attacks();
     while (readline(line, sizeof line, file, &cut) >= 0) {
         // The last move of a cut line may be a fragment that names another move: drop it.
         if (cut) {
@@ -100,10 +102,12 @@ int64_t add_book_lines(FILE* file) {
         // A line read late in a long game stops where the stacks end.
         while (room_for_move()) {
             int used = 0;
-            Move m = parse_move(p, &used);
+            Move m = parse_move(p, &used, Records::CURRENT);
             if (m == NO_MOVE) break;
             if (!full) {
-                const BookKey key = book_key();
+                // The records carry the key of the placement too.
+                refresh_position_key_after_attacks();
+                const BookKey key = static_cast<BookKey>(hash_stack[ply]);
                 const BookMove move = static_cast<BookMove>(m);
                 const uint32_t s = slot_of(key, move);
                 if (book_slots[s] != 0) {

@@ -46,7 +46,7 @@ bool matches(const Filters& f, Move m) {
 
 }  // namespace
 
-Move parse_move(const char* text, int* chars_read) {
+Move parse_move(const char* text, int* chars_read, Records records) {
     const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p))) p++;
 
@@ -102,7 +102,8 @@ Move parse_move(const char* text, int* chars_read) {
                 count++;
             }
             return !ambiguous;
-        });
+        },
+        records);
     if (ambiguous || count > 1) {
         std::printf("ambiguous!\n");
         if (xboard_mode == 0) print_board();
