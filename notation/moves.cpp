@@ -18,10 +18,16 @@ namespace {
 constexpr char PROMOTION_LETTERS[] = "QRBN";
 
 inline bool is_pawn(Piece p) { return p == W_PAWN || p == B_PAWN; }
-inline char upper_piece_letter(Piece p) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(piece_letters[p])));
+// The piece letters of both colours in upper case: a piece filter names either colour.
+constexpr char upper_piece_letters[] = "-KQRBNPKQRBNP";
+static_assert(sizeof upper_piece_letters == sizeof piece_letters);
+inline char upper_piece_letter(Piece p) { return upper_piece_letters[p]; }
+// Written out rather than with strchr: the reader asks this for every character it reads.
+inline bool one_of(char c, const char* set) {
+    for (; *set != '\0'; set++)
+        if (*set == c) return true;
+    return false;
 }
-inline bool one_of(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
 
 void print_square(Square s) { std::printf("%c%c", 'a' + file_of(s), '1' + rank_of(s)); }
 
@@ -31,18 +37,36 @@ struct Filters {
     bool any() const { return piece || from_file || from_rank || to_file || to_rank || promotion; }
 };
 
-bool matches(const Filters& f, Move m) {
-    Square from = from_square(m), to = to_square(m);
-    if (f.piece && f.piece != upper_piece_letter(board[from])) return false;
-    if (f.from_file && f.from_file != 'a' + file_of(from)) return false;
-    if (f.from_rank && f.from_rank != '1' + rank_of(from)) return false;
-    if (f.to_file && f.to_file != 'a' + file_of(to)) return false;
-    if (f.to_rank && f.to_rank != '1' + rank_of(to)) return false;
-    if (f.promotion && std::toupper(static_cast<unsigned char>(f.promotion)) !=
-                           PROMOTION_LETTERS[promotion_code(m)])
-        return false;
-    return true;
-}
+// The filters as a test of a move value, made once for the whole list: the square filters
+// as bits of the move, the piece as its upper-case letter, the promotion as its code.
+struct MoveTest {
+    Move square_mask = 0, square_bits = 0;
+    char piece = 0;
+    int promotion = -1;  // -1: any
+    explicit MoveTest(const Filters& f) {
+        auto add = [this](char filter, char first, int shift) {
+            if (!filter) return;
+            square_mask |= 7 << shift;
+            square_bits |= (filter - first) << shift;
+        };
+        add(f.to_rank, '1', 0);
+        add(f.to_file, 'a', 3);
+        add(f.from_rank, '1', 6);
+        add(f.from_file, 'a', 9);
+        piece = f.piece;
+        if (f.promotion) {
+            const char letter =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(f.promotion)));
+            promotion =
+                static_cast<int>(std::strchr(PROMOTION_LETTERS, letter) - PROMOTION_LETTERS);
+        }
+    }
+    bool operator()(Move m) const {
+        return (m & square_mask) == square_bits &&
+               (!piece || piece == upper_piece_letter(board[from_square(m)])) &&
+               (promotion < 0 || promotion == promotion_code(m));
+    }
+};
 
 }  // namespace
 
@@ -51,12 +75,13 @@ Move parse_move(const char* text, int* chars_read, Records records) {
     while (std::isspace(static_cast<unsigned char>(*p))) p++;
 
     Filters f;
-    if (!std::strncmp(p, "o-o-o", 5) || !std::strncmp(p, "O-O-O", 5) ||
-        !std::strncmp(p, "0-0-0", 5)) {
+    const bool castling_letter = *p == 'o' || *p == 'O' || *p == '0';
+    if (castling_letter && (!std::strncmp(p, "o-o-o", 5) || !std::strncmp(p, "O-O-O", 5) ||
+                            !std::strncmp(p, "0-0-0", 5))) {
         f.piece = 'K', f.from_file = 'e', f.to_file = 'c';
         p += 5;
-    } else if (!std::strncmp(p, "o-o", 3) || !std::strncmp(p, "O-O", 3) ||
-               !std::strncmp(p, "0-0", 3)) {
+    } else if (castling_letter && (!std::strncmp(p, "o-o", 3) || !std::strncmp(p, "O-O", 3) ||
+                                   !std::strncmp(p, "0-0", 3))) {
         f.piece = 'K', f.from_file = 'e', f.to_file = 'g';
         p += 3;
     } else {
@@ -83,7 +108,7 @@ Move parse_move(const char* text, int* chars_read, Records records) {
     bool ambiguous = false;
     // The list is examined from the last generated move to the first.
     for_each_legal_move(
-        ListWalk::FROM_TOP, [&f](Move m) { return matches(f, m); },
+        ListWalk::FROM_TOP, MoveTest(f),
         [&](Move m) {
             if (count == 0) {
                 found = m;
