@@ -74,6 +74,27 @@ void grow_slots() {
         book_slots[slot_of(book_table[i].key, book_table[i].move)] = static_cast<uint32_t>(i + 1);
 }
 
+// The moves of the line read last, which stay on the board until the next line is read: for
+// each, where its text ends in the line, the key of the position before it, and the move.
+struct PlayedMove {
+    int text_end;
+    BookKey key;
+    Move move;
+};
+PlayedMove played_moves[BOOK_LINE_SIZE];  // a move takes at least one character
+char played_line[BOOK_LINE_SIZE];
+
+// How many characters from their starts two lines have in common; more than either has when
+// they are the same.
+int common_length(const char* a, const char* b) {
+    int n = 0;
+    while (a[n] == b[n]) {
+        if (a[n] == '\0') return BOOK_LINE_SIZE + 1;
+        n++;
+    }
+    return n;
+}
+
 }  // namespace
 
 // Replaying a file once yields what recording every move and merging whenever the table is
@@ -86,8 +107,26 @@ int64_t add_book_lines(FILE* file) {
     booksize = 0;
     int64_t held = 0;
     bool full = false;
+    auto record = [&held, &full](BookKey key, Move m) {
+        if (full) return;
+        const BookMove move = static_cast<BookMove>(m);
+        const uint32_t s = slot_of(key, move);
+        if (book_slots[s] != 0) {
+            book_entry& e = book_table[book_slots[s] - 1];
+            e.count = static_cast<BookCount>(e.count + 1);
+        } else {
+            book_table[booksize] = {key, move, 1};
+            book_slots[s] = static_cast<uint32_t>(++booksize);
+            if (2 * booksize > slot_count && slot_count < MAX_SLOTS) grow_slots();
+        }
+        if (++held == BOOK_ENTRIES) {
+            held = booksize;
+            full = booksize == BOOK_ENTRIES;
+        }
+    };
     char line[BOOK_LINE_SIZE];
     bool cut;
+    int played = 0;  // moves of the line before still on the board
     // Counted once here, the records then follow every move the lines play and take back.
     compute_attacks();
     while (readline(line, sizeof line, file, &cut) >= 0) {
@@ -96,39 +135,34 @@ int64_t add_book_lines(FILE* file) {
             char* last_blank = std::strrchr(line, ' ');
             *(last_blank ? last_blank : line) = '\0';
         }
-        // Play the line's moves one after another and take them all back at its end.
-        int played = 0;
-        const char* p = line;
+        // Every line starts from the position the reading began in. The moves it shares with
+        // the line before stay on the board: a move read again from the same text in the same
+        // position is the same move. The reader looks at most one character past a move's
+        // text, so that character must be the same too. The others are taken back.
+        const int same = common_length(line, played_line);
+        int kept = 0;
+        while (kept < played && played_moves[kept].text_end + 1 < same) kept++;
+        for (; played > kept; played--) take_back_move();
+        for (int i = 0; i < kept; i++) record(played_moves[i].key, played_moves[i].move);
+        // Play the rest of the line's moves one after another.
+        const char* p = line + (kept > 0 ? played_moves[kept - 1].text_end : 0);
         // A line read late in a long game stops where the stacks end.
         while (room_for_move()) {
             int used = 0;
             Move m = parse_move(p, &used, Records::CURRENT);
             if (m == NO_MOVE) break;
-            if (!full) {
-                // The records carry the key of the placement too.
-                refresh_position_key_after_attacks();
-                const BookKey key = static_cast<BookKey>(hash_stack[ply]);
-                const BookMove move = static_cast<BookMove>(m);
-                const uint32_t s = slot_of(key, move);
-                if (book_slots[s] != 0) {
-                    book_entry& e = book_table[book_slots[s] - 1];
-                    e.count = static_cast<BookCount>(e.count + 1);
-                } else {
-                    book_table[booksize] = {key, move, 1};
-                    book_slots[s] = static_cast<uint32_t>(++booksize);
-                    if (2 * booksize > slot_count && slot_count < MAX_SLOTS) grow_slots();
-                }
-                if (++held == BOOK_ENTRIES) {
-                    held = booksize;
-                    full = booksize == BOOK_ENTRIES;
-                }
-            }
+            // The records carry the key of the placement too.
+            refresh_position_key_after_attacks();
+            const BookKey key = static_cast<BookKey>(hash_stack[ply]);
+            p += used;
+            played_moves[played] = {static_cast<int>(p - line), key, m};
+            record(key, m);
             make_move(m);
             played++;
-            p += used;
         }
-        while (played-- > 0) take_back_move();
+        std::strcpy(played_line, line);
     }
+    for (; played > 0; played--) take_back_move();
     // Free the slots for the next file.
     std::memset(book_slots, 0, slot_count * sizeof book_slots[0]);
     slot_count = FIRST_SLOTS;
