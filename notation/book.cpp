@@ -1,6 +1,7 @@
 // Book table: replaying, merging and lookup.
 #include "notation/book.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,10 @@ int cmp_bk(const void* a, const void* b) {
 }
 
 void merge_book_entries() {
-    std::qsort(book_table, static_cast<size_t>(booksize), sizeof(book_entry), cmp_bk);
+    // cmp_bk's order, with the comparison inlined; stable, so that entries it holds equal
+    // keep the order they were read in.
+    std::stable_sort(book_table, book_table + booksize,
+                     [](const book_entry& a, const book_entry& b) { return cmp_bk(&a, &b) < 0; });
     int64_t write = 0;
     for (int64_t read = 0; read < booksize; write++) {
         book_table[write] = book_table[read++];
