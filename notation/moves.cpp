@@ -22,12 +22,26 @@ inline bool is_pawn(Piece p) { return p == W_PAWN || p == B_PAWN; }
 constexpr char upper_piece_letters[] = "-KQRBNPKQRBNP";
 static_assert(sizeof upper_piece_letters == sizeof piece_letters);
 inline char upper_piece_letter(Piece p) { return upper_piece_letters[p]; }
-// Written out rather than with strchr: the reader asks this for every character it reads.
-inline bool one_of(char c, const char* set) {
-    for (; *set != '\0'; set++)
-        if (*set == c) return true;
-    return false;
+// The character sets of the reader, as bits of one table built from them: the reader asks
+// for every character it reads.
+enum CharSet : uint8_t { PIECES = 1, FILES = 2, RANKS = 4, PROMOTIONS = 8, MARKS = 16 };
+struct CharSets {
+    uint8_t v[256];
+};
+constexpr CharSets make_char_sets() {
+    CharSets t{};
+    auto add = [&t](const char* set, CharSet bit) {
+        for (; *set != '\0'; set++) t.v[static_cast<unsigned char>(*set)] |= bit;
+    };
+    add("KQRBNP", PIECES);
+    add("abcdefgh", FILES);
+    add("12345678", RANKS);
+    add("QRBNqrbn", PROMOTIONS);
+    add("+#!?", MARKS);
+    return t;
 }
+constexpr CharSets char_sets = make_char_sets();
+inline bool one_of(char c, CharSet set) { return char_sets.v[static_cast<unsigned char>(c)] & set; }
 
 void print_square(Square s) { std::printf("%c%c", 'a' + file_of(s), '1' + rank_of(s)); }
 
@@ -85,21 +99,21 @@ Move parse_move(const char* text, int* chars_read, Records records) {
         f.piece = 'K', f.from_file = 'e', f.to_file = 'g';
         p += 3;
     } else {
-        if (one_of(*p, "KQRBNP")) f.piece = *p++;
-        if (one_of(*p, "abcdefgh")) f.to_file = *p++;
-        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (one_of(*p, PIECES)) f.piece = *p++;
+        if (one_of(*p, FILES)) f.to_file = *p++;
+        if (one_of(*p, RANKS)) f.to_rank = *p++;
         if (*p == '-' || *p == 'x') p++;
-        if (one_of(*p, "abcdefgh")) {  // a second square: what came before was the origin
+        if (one_of(*p, FILES)) {  // a second square: what came before was the origin
             f.from_file = f.to_file;
             f.from_rank = f.to_rank;
             f.to_file = *p++;
             f.to_rank = 0;
         }
-        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (one_of(*p, RANKS)) f.to_rank = *p++;
         if (*p == '=') p++;
-        if (one_of(*p, "QRBNqrbn")) f.promotion = *p++;
+        if (one_of(*p, PROMOTIONS)) f.promotion = *p++;
     }
-    while (one_of(*p, "+#!?")) p++;
+    while (one_of(*p, MARKS)) p++;
     *chars_read = static_cast<int>(p - text);
     if (!f.any()) return NO_MOVE;
 
