@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,6 +100,76 @@ int common_length(const char* a, const char* b) {
     return n;
 }
 
+// Moves read before from the same word in the same position. The lines of a book reach many
+// positions more than once, after other first moves or the same ones in another order, and
+// name the same moves there; a move found again here needs no list of the position's moves.
+// The reader looks at nothing past the end of the word (the first blank or the line's end,
+// which no part of a move can pass), and what it finds depends on the squares, the castling
+// rights, the en-passant square and the side to move alone. Only moves found are kept: a
+// word that names none may have written a message, and is read again.
+constexpr int WORD_SIZE = 16;  // longer words are read every time
+struct ReadMove {
+    uint8_t position[EP_SQUARE + 1];  // the squares, the castling rights, the en-passant square
+    uint8_t side;
+    uint8_t length;  // of the word, its leading blanks and its end included
+    char word[WORD_SIZE];
+    Move move;
+    int used;
+};
+constexpr uint32_t READ_MOVES = 1u << 15;  // when they are full, no more are kept
+ReadMove read_moves[READ_MOVES];
+uint32_t read_count;
+// Open addressing on read_moves; a slot filled in an earlier reading counts as free.
+struct ReadSlot {
+    uint32_t reading, index;
+};
+constexpr uint32_t READ_SLOTS = 2 * READ_MOVES;
+ReadSlot read_slots[READ_SLOTS];
+uint32_t reading;  // the number of the current reading of a file, from 1
+
+// The move read before from the word at p in the current position, or nullptr; *slot then
+// receives where it belongs and *length the word's length, 0 when it is too long to keep.
+const ReadMove* find_read_move(const char* p, uint32_t* slot, int* length) {
+    int n = 0;
+    while (std::isspace(static_cast<unsigned char>(p[n]))) n++;
+    while (p[n] != '\0' && !std::isspace(static_cast<unsigned char>(p[n]))) n++;
+    *length = ++n;  // the blank or the line's end that ends the word
+    if (n > WORD_SIZE) {
+        *length = 0;
+        return nullptr;
+    }
+    const uint64_t state = (static_cast<uint64_t>(board[CASTLE_FLAGS]) << 16) |
+                           (static_cast<uint64_t>(board[EP_SQUARE]) << 8) |
+                           static_cast<uint64_t>(ply & 1);
+    uint64_t h = static_cast<uint64_t>(attacks_key) ^ state;
+    for (int i = 0; i < n; i++)
+        h = (h ^ static_cast<unsigned char>(p[i])) * UINT64_C(0x100000001B3);
+    h *= UINT64_C(0x9E3779B97F4A7C15);
+    for (uint32_t s = static_cast<uint32_t>(h >> 32) & (READ_SLOTS - 1);;
+         s = (s + 1) & (READ_SLOTS - 1)) {
+        if (read_slots[s].reading != reading) {
+            *slot = s;
+            return nullptr;
+        }
+        const ReadMove& r = read_moves[read_slots[s].index];
+        if (r.length == n && r.side == (ply & 1) && std::memcmp(r.word, p, n) == 0 &&
+            std::memcmp(r.position, board, sizeof r.position) == 0)
+            return &r;
+    }
+}
+
+void keep_read_move(uint32_t slot, const char* p, int length, Move m, int used) {
+    if (length == 0 || read_count == READ_MOVES) return;
+    ReadMove& r = read_moves[read_count];
+    std::memcpy(r.position, board, sizeof r.position);
+    r.side = static_cast<uint8_t>(ply & 1);
+    r.length = static_cast<uint8_t>(length);
+    std::memcpy(r.word, p, static_cast<size_t>(length));
+    r.move = m;
+    r.used = used;
+    read_slots[slot] = {reading, read_count++};
+}
+
 }  // namespace
 
 // Replaying a file once yields what recording every move and merging whenever the table is
@@ -131,6 +202,8 @@ int64_t add_book_lines(FILE* file) {
     char line[BOOK_LINE_SIZE];
     bool cut;
     int played = 0;  // moves of the line before still on the board
+    reading++;
+    read_count = 0;
     // Counted once here, the records then follow every move the lines play and take back.
     compute_attacks();
     while (readline(line, sizeof line, file, &cut) >= 0) {
@@ -152,9 +225,17 @@ int64_t add_book_lines(FILE* file) {
         const char* p = line + (kept > 0 ? played_moves[kept - 1].text_end : 0);
         // A line read late in a long game stops where the stacks end.
         while (room_for_move()) {
-            int used = 0;
-            Move m = parse_move(p, &used, Records::CURRENT);
-            if (m == NO_MOVE) break;
+            int used = 0, length = 0;
+            uint32_t slot = 0;
+            Move m;
+            if (const ReadMove* known = find_read_move(p, &slot, &length)) {
+                m = known->move;
+                used = known->used;
+            } else {
+                m = parse_move(p, &used, Records::CURRENT);
+                if (m == NO_MOVE) break;
+                keep_read_move(slot, p, length, m, used);
+            }
             // The records carry the key of the placement too.
             refresh_position_key_after_attacks();
             const BookKey key = static_cast<BookKey>(hash_stack[ply]);

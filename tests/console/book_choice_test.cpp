@@ -123,10 +123,12 @@ std::string file_text(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// Lines that begin alike share the moves they begin with, and each is still read as if alone:
-// a line that ends where the one before goes on, a move whose text goes on in the next line
-// (the reader looks one character past a move, and past "O-O" for "-O"), marks, an ambiguous
-// move both times, the same line twice, and the shipped books.
+// Lines that begin alike share the moves they begin with, and a word met again in a position
+// names the same move; each line is still read as if alone: a line that ends where the one
+// before goes on, a move whose text goes on in the next line (the reader looks one character
+// past a move, and past "O-O" for "-O"), marks, an ambiguous move both times, the same line
+// twice, a position reached again by another order of moves, the same squares without the
+// castling rights or without the en-passant square, and the shipped books.
 TEST_F(BookChoice, LinesSharingTheirStartReadAsEachAlone) {
     const std::string both_castlings = "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 e3 e6 Bd3 Bd6 Nf3 Nf6 ";
     const std::string texts[] = {
@@ -136,6 +138,9 @@ TEST_F(BookChoice, LinesSharingTheirStartReadAsEachAlone) {
             both_castlings + "O-O-O O-O\n" + both_castlings + "0-0 o-o-o\n",
         "e4! e5\ne4? e5\ne4 e5!!\ne4 e5\n e4 e5\n",
         "Nf3 d5 d4 Nf6 Nd2 e6\nNf3 d5 d4 Nf6 Nd2\nNf3 d5 d4 Nf6 Nbd2 e6\n",
+        "d4 Nf6 c4 e6 Nc3 Bb4\nc4 e6 d4 Nf6 Nc3 Bb4\nc4 e6 d4 Nf6 Nc3 Bb4+\n",
+        "e4 e5 Nf3 Nf6 Bc4 Bc5 O-O\ne4 e5 Ke2 Ke7 Ke1 Ke8 Nf3 Nf6 Bc4 Bc5 O-O\n",
+        "e4 a6 e5 d5 exd6\ne3 d6 e4 a6 e5 d5 exd6\n",
         file_text("books/white_book.bk"),
         file_text("books/black_book.bk"),
         file_text("zarn16/big.bk"),
