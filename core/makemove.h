@@ -41,8 +41,21 @@ inline bool make_legal_move(Move move) {
     take_back_move();
     return false;
 }
-// Makes the move, tests whether it left the mover's king attacked, and takes it back.
+// Makes the move, counts the attacks afresh, tests whether the move left the mover's king
+// attacked, and takes it back.
 bool is_legal(Move m);
+// Whether the attack records describe the current position. A count from scratch makes them
+// so, and make_move and take_back_move keep them so; a change of the board by any other way
+// (a set-up, a test's hand) leaves them stale until the next count.
+enum class Records { RECOUNT, CURRENT };
+// is_legal for records that describe the current position: make_move brings them up to date
+// for the move, so no count is needed.
+inline bool is_legal_on_current_records(Move m) {
+    make_move(m);
+    const bool legal = !mover_in_check();
+    take_back_move();
+    return legal;
+}
 // The move is one of the legal moves of the current position (0 never is).
 bool is_move_of_position(Move m);
 // How for_each_legal_move walks the list: in the order generated, from its top (the last
@@ -53,22 +66,25 @@ enum class ListWalk { AS_GENERATED, FROM_TOP, BEST_FIRST };
 // order `walk` gives, until visit returns false; the list is gone again on return. Moves for
 // which wanted(m) is false are passed over untested: a legality test makes the move, and
 // zarn16's make_move counts extensions, so only the moves a caller asks about are made.
-// Whatever visit generates lands above the list.
+// Whatever visit generates lands above the list. The attacks are counted first unless the
+// caller knows the records to be current; either way they are current for every move tried,
+// and visit, which takes back whatever it makes, leaves them so.
 template <class Wanted, class Visit>
-void for_each_legal_move(ListWalk walk, Wanted wanted, Visit visit) {
+void for_each_legal_move(ListWalk walk, Wanted wanted, Visit visit,
+                         Records records = Records::RECOUNT) {
     const int mark = move_sp;
-    compute_attacks();
+    if (records == Records::RECOUNT) compute_attacks();
     generate_moves(ALL_MOVES);
     if (walk == ListWalk::AS_GENERATED) {
         for (int i = mark; i < move_sp; i++) {
             const Move m = move_stack[i].move;
-            if (wanted(m) && is_legal(m) && !visit(m)) break;
+            if (wanted(m) && is_legal_on_current_records(m) && !visit(m)) break;
         }
     } else {
         if (walk == ListWalk::BEST_FIRST) sort_moves(mark, move_sp);
         while (move_sp > mark) {
             const Move m = move_stack[--move_sp].move;
-            if (wanted(m) && is_legal(m) && !visit(m)) break;
+            if (wanted(m) && is_legal_on_current_records(m) && !visit(m)) break;
         }
     }
     move_sp = mark;

@@ -1,7 +1,9 @@
 // Book table: replaying, merging and lookup.
 #include "notation/book.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +31,10 @@ int cmp_bk(const void* a, const void* b) {
 }
 
 void merge_book_entries() {
-    std::qsort(book_table, static_cast<size_t>(booksize), sizeof(book_entry), cmp_bk);
+    // cmp_bk's order, with the comparison inlined; stable, so that entries it holds equal
+    // keep the order they were read in.
+    std::stable_sort(book_table, book_table + booksize,
+                     [](const book_entry& a, const book_entry& b) { return cmp_bk(&a, &b) < 0; });
     int64_t write = 0;
     for (int64_t read = 0; read < booksize; write++) {
         book_table[write] = book_table[read++];
@@ -74,6 +79,97 @@ void grow_slots() {
         book_slots[slot_of(book_table[i].key, book_table[i].move)] = static_cast<uint32_t>(i + 1);
 }
 
+// The moves of the line read last, which stay on the board until the next line is read: for
+// each, where its text ends in the line, the key of the position before it, and the move.
+struct PlayedMove {
+    int text_end;
+    BookKey key;
+    Move move;
+};
+PlayedMove played_moves[BOOK_LINE_SIZE];  // a move takes at least one character
+char played_line[BOOK_LINE_SIZE];
+
+// How many characters from their starts two lines have in common; more than either has when
+// they are the same.
+int common_length(const char* a, const char* b) {
+    int n = 0;
+    while (a[n] == b[n]) {
+        if (a[n] == '\0') return BOOK_LINE_SIZE + 1;
+        n++;
+    }
+    return n;
+}
+
+// Moves read before from the same word in the same position. The lines of a book reach many
+// positions more than once, after other first moves or the same ones in another order, and
+// name the same moves there; a move found again here needs no list of the position's moves.
+// The reader looks at nothing past the end of the word (the first blank or the line's end,
+// which no part of a move can pass), and what it finds depends on the squares, the castling
+// rights, the en-passant square and the side to move alone. Only moves found are kept: a
+// word that names none may have written a message, and is read again.
+constexpr int WORD_SIZE = 16;  // longer words are read every time
+struct ReadMove {
+    uint8_t position[EP_SQUARE + 1];  // the squares, the castling rights, the en-passant square
+    uint8_t side;
+    uint8_t length;  // of the word, its leading blanks and its end included
+    char word[WORD_SIZE];
+    Move move;
+    int used;
+};
+constexpr uint32_t READ_MOVES = 1u << 15;  // when they are full, no more are kept
+ReadMove read_moves[READ_MOVES];
+uint32_t read_count;
+// Open addressing on read_moves; a slot filled in an earlier reading counts as free.
+struct ReadSlot {
+    uint32_t reading, index;
+};
+constexpr uint32_t READ_SLOTS = 2 * READ_MOVES;
+ReadSlot read_slots[READ_SLOTS];
+uint32_t reading;  // the number of the current reading of a file, from 1
+
+// The move read before from the word at p in the current position, or nullptr; *slot then
+// receives where it belongs and *length the word's length, 0 when it is too long to keep.
+const ReadMove* find_read_move(const char* p, uint32_t* slot, int* length) {
+    int n = 0;
+    while (std::isspace(static_cast<unsigned char>(p[n]))) n++;
+    while (p[n] != '\0' && !std::isspace(static_cast<unsigned char>(p[n]))) n++;
+    *length = ++n;  // the blank or the line's end that ends the word
+    if (n > WORD_SIZE) {
+        *length = 0;
+        return nullptr;
+    }
+    const uint64_t state = (static_cast<uint64_t>(board[CASTLE_FLAGS]) << 16) |
+                           (static_cast<uint64_t>(board[EP_SQUARE]) << 8) |
+                           static_cast<uint64_t>(ply & 1);
+    uint64_t h = static_cast<uint64_t>(attacks_key) ^ state;
+    for (int i = 0; i < n; i++)
+        h = (h ^ static_cast<unsigned char>(p[i])) * UINT64_C(0x100000001B3);
+    h *= UINT64_C(0x9E3779B97F4A7C15);
+    for (uint32_t s = static_cast<uint32_t>(h >> 32) & (READ_SLOTS - 1);;
+         s = (s + 1) & (READ_SLOTS - 1)) {
+        if (read_slots[s].reading != reading) {
+            *slot = s;
+            return nullptr;
+        }
+        const ReadMove& r = read_moves[read_slots[s].index];
+        if (r.length == n && r.side == (ply & 1) && std::memcmp(r.word, p, n) == 0 &&
+            std::memcmp(r.position, board, sizeof r.position) == 0)
+            return &r;
+    }
+}
+
+void keep_read_move(uint32_t slot, const char* p, int length, Move m, int used) {
+    if (length == 0 || read_count == READ_MOVES) return;
+    ReadMove& r = read_moves[read_count];
+    std::memcpy(r.position, board, sizeof r.position);
+    r.side = static_cast<uint8_t>(ply & 1);
+    r.length = static_cast<uint8_t>(length);
+    std::memcpy(r.word, p, static_cast<size_t>(length));
+    r.move = m;
+    r.used = used;
+    read_slots[slot] = {reading, read_count++};
+}
+
 }  // namespace
 
 // Replaying a file once yields what recording every move and merging whenever the table is
@@ -86,45 +182,72 @@ int64_t add_book_lines(FILE* file) {
     booksize = 0;
     int64_t held = 0;
     bool full = false;
+    auto record = [&held, &full](BookKey key, Move m) {
+        if (full) return;
+        const BookMove move = static_cast<BookMove>(m);
+        const uint32_t s = slot_of(key, move);
+        if (book_slots[s] != 0) {
+            book_entry& e = book_table[book_slots[s] - 1];
+            e.count = static_cast<BookCount>(e.count + 1);
+        } else {
+            book_table[booksize] = {key, move, 1};
+            book_slots[s] = static_cast<uint32_t>(++booksize);
+            if (2 * booksize > slot_count && slot_count < MAX_SLOTS) grow_slots();
+        }
+        if (++held == BOOK_ENTRIES) {
+            held = booksize;
+            full = booksize == BOOK_ENTRIES;
+        }
+    };
     char line[BOOK_LINE_SIZE];
     bool cut;
+    int played = 0;  // moves of the line before still on the board
+    reading++;
+    read_count = 0;
+    // Counted once here, the records then follow every move the lines play and take back.
+    compute_attacks();
     while (readline(line, sizeof line, file, &cut) >= 0) {
         // The last move of a cut line may be a fragment that names another move: drop it.
         if (cut) {
             char* last_blank = std::strrchr(line, ' ');
             *(last_blank ? last_blank : line) = '\0';
         }
-        // Play the line's moves one after another and take them all back at its end.
-        int played = 0;
-        const char* p = line;
+        // Every line starts from the position the reading began in. The moves it shares with
+        // the line before stay on the board: a move read again from the same text in the same
+        // position is the same move. The reader looks at most one character past a move's
+        // text, so that character must be the same too. The others are taken back.
+        const int same = common_length(line, played_line);
+        int kept = 0;
+        while (kept < played && played_moves[kept].text_end + 1 < same) kept++;
+        for (; played > kept; played--) take_back_move();
+        for (int i = 0; i < kept; i++) record(played_moves[i].key, played_moves[i].move);
+        // Play the rest of the line's moves one after another.
+        const char* p = line + (kept > 0 ? played_moves[kept - 1].text_end : 0);
         // A line read late in a long game stops where the stacks end.
         while (room_for_move()) {
-            int used = 0;
-            Move m = parse_move(p, &used);
-            if (m == NO_MOVE) break;
-            if (!full) {
-                const BookKey key = book_key();
-                const BookMove move = static_cast<BookMove>(m);
-                const uint32_t s = slot_of(key, move);
-                if (book_slots[s] != 0) {
-                    book_entry& e = book_table[book_slots[s] - 1];
-                    e.count = static_cast<BookCount>(e.count + 1);
-                } else {
-                    book_table[booksize] = {key, move, 1};
-                    book_slots[s] = static_cast<uint32_t>(++booksize);
-                    if (2 * booksize > slot_count && slot_count < MAX_SLOTS) grow_slots();
-                }
-                if (++held == BOOK_ENTRIES) {
-                    held = booksize;
-                    full = booksize == BOOK_ENTRIES;
-                }
+            int used = 0, length = 0;
+            uint32_t slot = 0;
+            Move m;
+            if (const ReadMove* known = find_read_move(p, &slot, &length)) {
+                m = known->move;
+                used = known->used;
+            } else {
+                m = parse_move(p, &used, Records::CURRENT);
+                if (m == NO_MOVE) break;
+                keep_read_move(slot, p, length, m, used);
             }
+            // The records carry the key of the placement too.
+            refresh_position_key_after_attacks();
+            const BookKey key = static_cast<BookKey>(hash_stack[ply]);
+            p += used;
+            played_moves[played] = {static_cast<int>(p - line), key, m};
+            record(key, m);
             make_move(m);
             played++;
-            p += used;
         }
-        while (played-- > 0) take_back_move();
+        std::strcpy(played_line, line);
     }
+    for (; played > 0; played--) take_back_move();
     // Free the slots for the next file.
     std::memset(book_slots, 0, slot_count * sizeof book_slots[0]);
     slot_count = FIRST_SLOTS;

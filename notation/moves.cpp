@@ -18,10 +18,30 @@ namespace {
 constexpr char PROMOTION_LETTERS[] = "QRBN";
 
 inline bool is_pawn(Piece p) { return p == W_PAWN || p == B_PAWN; }
-inline char upper_piece_letter(Piece p) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(piece_letters[p])));
+// The piece letters of both colours in upper case: a piece filter names either colour.
+constexpr char upper_piece_letters[] = "-KQRBNPKQRBNP";
+static_assert(sizeof upper_piece_letters == sizeof piece_letters);
+inline char upper_piece_letter(Piece p) { return upper_piece_letters[p]; }
+// The character sets of the reader, as bits of one table built from them: the reader asks
+// for every character it reads.
+enum CharSet : uint8_t { PIECES = 1, FILES = 2, RANKS = 4, PROMOTIONS = 8, MARKS = 16 };
+struct CharSets {
+    uint8_t v[256];
+};
+constexpr CharSets make_char_sets() {
+    CharSets t{};
+    auto add = [&t](const char* set, CharSet bit) {
+        for (; *set != '\0'; set++) t.v[static_cast<unsigned char>(*set)] |= bit;
+    };
+    add("KQRBNP", PIECES);
+    add("abcdefgh", FILES);
+    add("12345678", RANKS);
+    add("QRBNqrbn", PROMOTIONS);
+    add("+#!?", MARKS);
+    return t;
 }
-inline bool one_of(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
+constexpr CharSets char_sets = make_char_sets();
+inline bool one_of(char c, CharSet set) { return char_sets.v[static_cast<unsigned char>(c)] & set; }
 
 void print_square(Square s) { std::printf("%c%c", 'a' + file_of(s), '1' + rank_of(s)); }
 
@@ -31,50 +51,69 @@ struct Filters {
     bool any() const { return piece || from_file || from_rank || to_file || to_rank || promotion; }
 };
 
-bool matches(const Filters& f, Move m) {
-    Square from = from_square(m), to = to_square(m);
-    if (f.piece && f.piece != upper_piece_letter(board[from])) return false;
-    if (f.from_file && f.from_file != 'a' + file_of(from)) return false;
-    if (f.from_rank && f.from_rank != '1' + rank_of(from)) return false;
-    if (f.to_file && f.to_file != 'a' + file_of(to)) return false;
-    if (f.to_rank && f.to_rank != '1' + rank_of(to)) return false;
-    if (f.promotion && std::toupper(static_cast<unsigned char>(f.promotion)) !=
-                           PROMOTION_LETTERS[promotion_code(m)])
-        return false;
-    return true;
-}
+// The filters as a test of a move value, made once for the whole list: the square filters
+// as bits of the move, the piece as its upper-case letter, the promotion as its code.
+struct MoveTest {
+    Move square_mask = 0, square_bits = 0;
+    char piece = 0;
+    int promotion = -1;  // -1: any
+    explicit MoveTest(const Filters& f) {
+        auto add = [this](char filter, char first, int shift) {
+            if (!filter) return;
+            square_mask |= 7 << shift;
+            square_bits |= (filter - first) << shift;
+        };
+        add(f.to_rank, '1', 0);
+        add(f.to_file, 'a', 3);
+        add(f.from_rank, '1', 6);
+        add(f.from_file, 'a', 9);
+        piece = f.piece;
+        if (f.promotion) {
+            const char letter =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(f.promotion)));
+            promotion =
+                static_cast<int>(std::strchr(PROMOTION_LETTERS, letter) - PROMOTION_LETTERS);
+        }
+    }
+    bool operator()(Move m) const {
+        return (m & square_mask) == square_bits &&
+               (!piece || piece == upper_piece_letter(board[from_square(m)])) &&
+               (promotion < 0 || promotion == promotion_code(m));
+    }
+};
 
 }  // namespace
 
-Move parse_move(const char* text, int* chars_read) {
+Move parse_move(const char* text, int* chars_read, Records records) {
     const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p))) p++;
 
     Filters f;
-    if (!std::strncmp(p, "o-o-o", 5) || !std::strncmp(p, "O-O-O", 5) ||
-        !std::strncmp(p, "0-0-0", 5)) {
+    const bool castling_letter = *p == 'o' || *p == 'O' || *p == '0';
+    if (castling_letter && (!std::strncmp(p, "o-o-o", 5) || !std::strncmp(p, "O-O-O", 5) ||
+                            !std::strncmp(p, "0-0-0", 5))) {
         f.piece = 'K', f.from_file = 'e', f.to_file = 'c';
         p += 5;
-    } else if (!std::strncmp(p, "o-o", 3) || !std::strncmp(p, "O-O", 3) ||
-               !std::strncmp(p, "0-0", 3)) {
+    } else if (castling_letter && (!std::strncmp(p, "o-o", 3) || !std::strncmp(p, "O-O", 3) ||
+                                   !std::strncmp(p, "0-0", 3))) {
         f.piece = 'K', f.from_file = 'e', f.to_file = 'g';
         p += 3;
     } else {
-        if (one_of(*p, "KQRBNP")) f.piece = *p++;
-        if (one_of(*p, "abcdefgh")) f.to_file = *p++;
-        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (one_of(*p, PIECES)) f.piece = *p++;
+        if (one_of(*p, FILES)) f.to_file = *p++;
+        if (one_of(*p, RANKS)) f.to_rank = *p++;
         if (*p == '-' || *p == 'x') p++;
-        if (one_of(*p, "abcdefgh")) {  // a second square: what came before was the origin
+        if (one_of(*p, FILES)) {  // a second square: what came before was the origin
             f.from_file = f.to_file;
             f.from_rank = f.to_rank;
             f.to_file = *p++;
             f.to_rank = 0;
         }
-        if (one_of(*p, "12345678")) f.to_rank = *p++;
+        if (one_of(*p, RANKS)) f.to_rank = *p++;
         if (*p == '=') p++;
-        if (one_of(*p, "QRBNqrbn")) f.promotion = *p++;
+        if (one_of(*p, PROMOTIONS)) f.promotion = *p++;
     }
-    while (one_of(*p, "+#!?")) p++;
+    while (one_of(*p, MARKS)) p++;
     *chars_read = static_cast<int>(p - text);
     if (!f.any()) return NO_MOVE;
 
@@ -83,7 +122,7 @@ Move parse_move(const char* text, int* chars_read) {
     bool ambiguous = false;
     // The list is examined from the last generated move to the first.
     for_each_legal_move(
-        ListWalk::FROM_TOP, [&f](Move m) { return matches(f, m); },
+        ListWalk::FROM_TOP, MoveTest(f),
         [&](Move m) {
             if (count == 0) {
                 found = m;
@@ -102,7 +141,8 @@ Move parse_move(const char* text, int* chars_read) {
                 count++;
             }
             return !ambiguous;
-        });
+        },
+        records);
     if (ambiguous || count > 1) {
         std::printf("ambiguous!\n");
         if (xboard_mode == 0) print_board();

@@ -3,13 +3,16 @@
 // board, ply, the undo stack and move_sp as they found them (the attack records are not).
 #pragma once
 
+#include "core/makemove.h"
 #include "core/position.h"
 
 namespace zarn {
 
 // The one legal move that the text names, or 0. `chars_read` receives the characters used,
 // leading blanks and trailing marks included, so several moves can be read from one line.
-Move parse_move(const char* text, int* chars_read);
+// A caller that knows the attack records to be current (a replay of moves from a counted
+// position) says so and spares their count.
+Move parse_move(const char* text, int* chars_read, Records records = Records::RECOUNT);
 // e2e4, e7e8=Q, b2a1=N
 void print_move_coordinate(Move m);
 // The same as text, for a writer that has it before the position it is printed in.

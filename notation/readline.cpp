@@ -27,7 +27,8 @@ int readline(char* buffer, int size, FILE* stream, bool* cut) {
     };
     for (;;) {
         errno = 0;
-        int c = std::getc(stream);
+        // The program reads its files from one thread only: no lock per character.
+        int c = getc_unlocked(stream);
         if (c == EOF) {
             if (!std::ferror(stream)) return -1;
             std::printf("error: %s\n", std::strerror(errno));

@@ -3,6 +3,12 @@
 // only moves legal in the position although the key leaves out the castling rights.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "console/computer_move.h"
 #include "notation/book.h"
@@ -85,6 +91,77 @@ TEST_F(BookChoice, PositionOutsideTheBook) {
     EXPECT_EQ(chosen(&out), NO_MOVE);
     EXPECT_EQ(out, "\n");
     EXPECT_EQ(rnd_seed, 1);
+}
+
+// The table and the output of reading each line on its own from the initial position, every
+// move read with a count of the attacks, as a line of play is defined; the count of moves.
+int64_t each_line_alone(const std::string& text, std::map<std::pair<BookKey, Move>, int>* table,
+                        std::string* out) {
+    int64_t moves = 0;
+    *out = output_of([&] {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            int played = 0;
+            for (const char* p = line.c_str();; played++) {
+                int used = 0;
+                const Move m = parse_move(p, &used);
+                if (m == NO_MOVE) break;
+                (*table)[{book_key(), m}]++;
+                make_move(m);
+                p += used;
+            }
+            moves += played;
+            while (played-- > 0) take_back_move();
+        }
+    });
+    return moves;
+}
+
+std::string file_text(const std::string& name) {
+    std::ifstream file(std::string(ZARN_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Lines that begin alike share the moves they begin with, and a word met again in a position
+// names the same move; each line is still read as if alone: a line that ends where the one
+// before goes on, a move whose text goes on in the next line (the reader looks one character
+// past a move, and past "O-O" for "-O"), marks, an ambiguous move both times, the same line
+// twice, a position reached again by another order of moves, the same squares without the
+// castling rights or without the en-passant square, and the shipped books.
+TEST_F(BookChoice, LinesSharingTheirStartReadAsEachAlone) {
+    const std::string both_castlings = "d4 d5 Nc3 Nc6 Bf4 Bf5 Qd2 Qd7 e3 e6 Bd3 Bd6 Nf3 Nf6 ";
+    const std::string texts[] = {
+        "e4 e5 Nf3\ne4 e5\ne4 e5 Nf3 Nc6\ne4 e5 Nf3 Nc6\ne4\n",
+        "e4 d5\ne4 d5xe4\ne4 d5 exd5\ne4 d5e4\n",
+        both_castlings + "O-O\n" + both_castlings + "O-O-O\n" + both_castlings + "O-O-x\n" +
+            both_castlings + "O-O-O O-O\n" + both_castlings + "0-0 o-o-o\n",
+        "e4! e5\ne4? e5\ne4 e5!!\ne4 e5\n e4 e5\n",
+        "Nf3 d5 d4 Nf6 Nd2 e6\nNf3 d5 d4 Nf6 Nd2\nNf3 d5 d4 Nf6 Nbd2 e6\n",
+        "d4 Nf6 c4 e6 Nc3 Bb4\nc4 e6 d4 Nf6 Nc3 Bb4\nc4 e6 d4 Nf6 Nc3 Bb4+\n",
+        "e4 e5 Nf3 Nf6 Bc4 Bc5 O-O\ne4 e5 Ke2 Ke7 Ke1 Ke8 Nf3 Nf6 Bc4 Bc5 O-O\n",
+        "e4 a6 e5 d5 exd6\ne3 d6 e4 a6 e5 d5 exd6\n",
+        file_text("books/white_book.bk"),
+        file_text("books/black_book.bk"),
+        file_text("zarn16/big.bk"),
+        file_text("zarn16/tournament.bk"),
+    };
+    for (const std::string& text : texts) {
+        const std::string name = text.substr(0, 30);
+        std::map<std::pair<BookKey, Move>, int> alone;
+        std::string alone_out;
+        const int64_t moves = each_line_alone(text, &alone, &alone_out);
+        int64_t read = 0;
+        EXPECT_EQ(output_of([&] { read = load(text.c_str()); }), alone_out) << name;
+        EXPECT_EQ(read, moves) << name;
+        ASSERT_EQ(booksize, static_cast<int64_t>(alone.size())) << name;
+        int64_t i = 0;
+        for (const auto& [pair, count] : alone) {
+            const book_entry& e = book_table[i++];
+            ASSERT_TRUE(e.key == pair.first && e.move == pair.second && e.count == count)
+                << name << ": entry " << i - 1;
+        }
+    }
 }
 
 }  // namespace

@@ -90,6 +90,50 @@ TEST_P(IncrementalRecords, MakeLegalMoveAgreesWithMakingTheMove) {
     EXPECT_EQ(differing, 0);
 }
 
+// The legal moves that for_each_legal_move walks, on the records it counts or on the ones
+// it is told are current.
+std::vector<Move> walked(Records records) {
+    std::vector<Move> seen;
+    for_each_legal_move(
+        ListWalk::AS_GENERATED, [](Move) { return true; },
+        [&seen](Move m) {
+            seen.push_back(m);
+            return true;
+        },
+        records);
+    return seen;
+}
+
+// Below a counted position, make_move and take_back_move keep the records, so a legality test
+// needs no count of its own and a walk of the legal moves none at its start: at every node of
+// whole trees, each generated move gets the answer of a count, and the walk the same moves.
+void compare_kept_legality(int depth, long* compared, long* differing) {
+    if (walked(Records::CURRENT) != walked(Records::RECOUNT)) (*differing)++;
+    int mark = move_sp;
+    generate_moves(ALL_MOVES);
+    while (move_sp > mark) {
+        Move m = move_stack[--move_sp].move;
+        const bool kept = is_legal_on_current_records(m);
+        (*compared)++;
+        if (kept != is_legal(m)) (*differing)++;
+        if (kept && depth > 1) {
+            make_move(m);
+            compare_kept_legality(depth - 1, compared, differing);
+            take_back_move();
+        }
+    }
+}
+
+TEST_P(IncrementalRecords, LegalityOnKeptRecordsAgreesWithACount) {
+    ASSERT_TRUE(set_up(GetParam().fen));
+    const GameState before = snapshot();
+    long compared = 0, differing = 0;
+    compare_kept_legality(GetParam().depth, &compared, &differing);
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(differing, 0);
+    expect_same(before, snapshot());
+}
+
 INSTANTIATE_TEST_SUITE_P(Positions, IncrementalRecords, ::testing::ValuesIn(walk_cases),
                          [](const auto& test) { return std::string(test.param.name); });
 

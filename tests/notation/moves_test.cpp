@@ -1,4 +1,5 @@
 // Reading moves (parse_move), the coordinate and SAN printers, and the `ls` listing.
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -108,6 +109,47 @@ TEST_F(Notation, ParseMove) {
         EXPECT_EQ(out, c.ambiguous ? "ambiguous!\n" + std::string(c.text) + "\n" : "");
         expect_same(snapshot(), before);
     }
+}
+
+// A replay from a counted position tells parse_move that the attack records are current, and
+// it reads every text as it does with a count of its own: the cases above, and every move of
+// the shipped books, each in the position its line has reached.
+TEST_F(Notation, ReadingOnKeptRecordsAgreesWithACount) {
+    // The kept reading first: the count of the other would make the records fresh.
+    auto compare = [](const char* text, const std::string& where, int* chars) {
+        int kept_chars = -1, counted_chars = -1;
+        Move kept = NO_MOVE, counted = NO_MOVE;
+        const std::string kept_out =
+            output_of([&] { kept = parse_move(text, &kept_chars, Records::CURRENT); });
+        const std::string counted_out =
+            output_of([&] { counted = parse_move(text, &counted_chars); });
+        EXPECT_EQ(kept, counted) << where;
+        EXPECT_EQ(kept_chars, counted_chars) << where;
+        EXPECT_EQ(kept_out, counted_out) << where;
+        *chars = kept_chars;
+        return kept;
+    };
+    int used = 0;
+    for (const auto& c : parse_cases) {
+        ASSERT_TRUE(set_up(c.fen));
+        compare(c.text, c.text, &used);
+    }
+    int moves = 0;
+    for (const char* name :
+         {"books/white_book.bk", "books/black_book.bk", "zarn16/big.bk", "zarn16/tournament.bk"}) {
+        std::ifstream file(std::string(ZARN_SOURCE_DIR) + "/data/" + name);
+        ASSERT_TRUE(file) << name;
+        for (std::string line; std::getline(file, line);) {
+            ASSERT_TRUE(set_up(INITIAL_FEN));
+            for (const char* p = line.c_str();; moves++) {
+                const Move m = compare(p, std::string(name) + ": " + p, &used);
+                if (m == NO_MOVE) break;
+                make_move(m);
+                p += used;
+            }
+        }
+    }
+    EXPECT_GT(moves, 50000);
 }
 
 TEST_F(Notation, AmbiguityShowsTheBoardAtTheConsole) {
