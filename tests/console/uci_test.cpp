@@ -298,8 +298,9 @@ TEST_P(Uci, BadPositionKeepsTheLastGoodOne) {
         "position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5h8",  // illegal last move
         "position startpos moves e2e4 e7e5 e2e4",
         "position startpos moves e2e4 junk",
-        "position fen 4k3/8/8/8/8/8/8/3K3R w K - 0 1 moves e1g1",    // no king on e1
-        "position fen 4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1 moves d5e6",  // no pawn on e5
+        "position fen 4k3/8/8/8/8/8/8/3K3R w K - 0 1 moves e1g1",     // no king on e1
+        "position fen 4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1 moves d5e6",   // no pawn on e5
+        "position fen 4k3/8/8/3Pp3/8/8/8/4K3 w - e3 0 1 moves d5e6",  // e3 is no square for it
         "position",
         "position middlegame",
     };
