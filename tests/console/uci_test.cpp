@@ -474,6 +474,39 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     EXPECT_EQ(d.finish(), 0);
 }
 
+// Queens worth 5000 in every phase: seven of them put White 350 pawns ahead of the lone black
+// king, which no search of these depths sees mated (a capture search follows the first ply
+// of zarn16's full-width search). The score is plain centipawns, never a mate, and Black's
+// is below White's.
+TEST(Zarn16Uci, HugeMaterialGivesCentipawnScores) {
+    Dialogue d(ZARN_BINARY_DIR "/zarn16", ZARN_BINARY_DIR);
+    d.send("uci");
+    ASSERT_TRUE(d.expect(uciok, 5000));
+    d.send("setoption name OwnBook value false");
+    for (const char* phase : {"opening", "middle", "end"})
+        d.send(std::string("setoption name whitequeen_") + phase + " value 5000");
+    const struct {
+        const char* side;
+        int depth;
+        const char* score;  // how the score begins
+    } cases[] = {{"b", 2, "cp -"}, {"w", 1, "cp "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        d.send(std::string("position fen 4k3/8/8/8/8/8/QQ6/QQQ1K1QQ ") + c.side + " - - 0 1");
+        d.send("go depth " + std::to_string(c.depth));
+        int infos = 0;
+        while (auto line = d.next_line(10000)) {
+            if (line->rfind("bestmove", 0) == 0) break;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(*line, m, info_line)) << *line;
+            EXPECT_EQ(m[2].str().rfind(c.score, 0), 0u) << *line;
+            infos++;
+        }
+        EXPECT_EQ(infos, c.depth);
+    }
+    EXPECT_EQ(d.finish(), 0);
+}
+
 // Only a first line "uci" alone starts the dialogue; the console answers anything else, in
 // xboard mode as the xboard protocol answers an unknown command.
 TEST(UciDetection, AnyOtherFirstLineKeepsTheConsole) {

@@ -161,16 +161,19 @@ TEST_F(SearchWalks, StoredLineEndsWhereTheStacksEnd) {
     expect_same(before, snapshot());
 }
 
+// zarn16 holds its evaluation below the mate scores, whatever the material values: there the
+// edge is out of reach, and the same search ends with a plain score.
 TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
 #if ZARN_EDITION == 16
     settings.whitepawn_opening = 100000;
     position("4k3/8/8/8/8/8/PPPPPPP1/4K3 w - -");
     const int depth = maxdepth;
+    ASSERT_EQ(evaluate(), EVAL_SATURATION);
 #else
     position("7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -");
     const int depth = 2;
-#endif
     ASSERT_GE(evaluate(), INFINITE_SCORE);
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EXIT(
         {
@@ -181,9 +184,9 @@ TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_TRUE(is_move_of_position(root_move(depth)));
-    if (is_zarn16) {
-        EXPECT_GE(lastscore, INFINITE_SCORE);  // the score the move was chosen by
-    }
+#if ZARN_EDITION == 16
+    EXPECT_EQ(lastscore, EVAL_SATURATION);  // the score the move was chosen by
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "zarn16/search/search.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/listen.h"
@@ -42,6 +43,9 @@ void print_move_by_setting(Move m) {
 // Scores stay inside the open window: an evaluation, its negation, a mate score, or at the
 // root one of them plus 1 or 33.
 static_assert(EVAL_LIMIT + 33 < INFINITE_SCORE && MATE_SCORE < EVAL_LIMIT);
+// An evaluation never reads as a mate (a score beyond 29000 does, to the search and the
+// interfaces), and every score the table keeps fits its 16 bits.
+static_assert(EVAL_SATURATION + 33 < 29000 && MATE_SCORE <= INT16_MAX);
 
 namespace {
 
