@@ -236,6 +236,7 @@ Move root_search(int depth) {
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time)));
     nodes = 0;
     root_ply = ply;
+    const RepetitionFloor repetition_guard;  // for every node below this root
     init_piece_square();
     move_sp = 0;
     generate_moves(ALL_MOVES);
