@@ -30,8 +30,9 @@ struct RepetitionFloor {
 };
 
 // Third occurrence of the position since the last capture or pawn move. No position before
-// such a move can recur, and both bounds lie at or below it: the byte is its ply modulo 256,
-// the floor the ply of the one before the root, and a move of the search only comes later.
+// such a move can recur, and both bounds lie at or below the ply it led to: the byte is that
+// ply modulo 256, the floor the same ply for the last such move before the root, which a
+// move of the search can only raise.
 inline bool third_occurrence(Key key) {
     const int lowest = std::max<int>(board[LAST_IRREVERSIBLE], repetition_floor);
     int repeats = 0;
