@@ -159,9 +159,9 @@ void look_at_lines() {
         switch (act) {
             case Act::RUN_NOW:
                 run_at_root(word, text);
-                // The clock's echo ends without a newline; inside a search the next text can
-                // be the move, which an interface reads only on a line of its own.
-                if (std::strcmp(word, "time") == 0) std::printf("\n");
+                // At the console the clock's echo ends without a newline; inside a search the
+                // next text can be the move, which is read only on a line of its own.
+                if (std::strcmp(word, "time") == 0 && xboard_mode == 0) std::printf("\n");
                 break;
             case Act::HINT: {
                 const char* move = kind == Listening::PONDER ? reply_hint : line.first_text;

@@ -54,18 +54,6 @@ bool names_side(const char* fen) {
     return std::strcmp(side, "w") == 0 || std::strcmp(side, "b") == 0;
 }
 
-// A FEN may mark an en-passant square without the pawn that just stepped twice, and the move
-// generator trusts the mark: it is dropped, so that no capture of nothing comes of it.
-void mend_en_passant() {
-    const Square e = board[EP_SQUARE];
-    if (e == 0) return;
-    const bool white_to_move = (ply & 1) == 0;
-    const int back = white_to_move ? 1 : -1;  // towards where the pawn came from
-    if (board[e] != (white_to_move ? B_PAWN : W_PAWN) || board[e + back] != EMPTY ||
-        board[e + 2 * back] != EMPTY)
-        board[EP_SQUARE] = 0;
-}
-
 // Sets up "startpos" or "fen FEN", then plays the moves after "moves". On a fault writes
 // what it was and returns false; the position is then whatever was reached.
 bool apply_position(const char* text) {
@@ -93,12 +81,12 @@ bool apply_position(const char* text) {
             }
             p = after;
         }
-        // The set-up refuses what is no chess position and drops impossible castling rights.
+        // The set-up refuses what is no chess position and drops impossible castling rights
+        // and en-passant squares.
         if (!names_side(uci_fen) || !set_up_position(uci_fen)) {
             uci_send("info string bad fen: %s\n", uci_fen);
             return false;
         }
-        mend_en_passant();
     } else {
         uci_send("info string position needs startpos or fen\n");
         return false;

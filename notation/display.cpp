@@ -62,6 +62,19 @@ uint8_t possible_castling(uint8_t rights) {
     return rights;
 }
 
+// The square of a pawn that has just stepped twice: a pawn of the side that moved stands on
+// it, and the two squares it passed are empty. The move generator trusts the marker, so
+// anything else would make an en-passant capture of whatever stands there.
+uint8_t possible_en_passant(uint8_t pawn_square) {
+    if (pawn_square == 0) return 0;
+    const bool white_to_move = (ply & 1) == 0;
+    const int back = white_to_move ? 1 : -1;  // towards where the pawn came from
+    if (board[pawn_square] != (white_to_move ? B_PAWN : W_PAWN) ||
+        board[pawn_square + back] != EMPTY || board[pawn_square + 2 * back] != EMPTY)
+        return 0;
+    return pawn_square;
+}
+
 }  // namespace
 
 bool set_up_position(const char* text) {
@@ -104,12 +117,17 @@ bool set_up_position(const char* text) {
             case 'k': board[CASTLE_FLAGS] |= 4; break;
             case 'q': board[CASTLE_FLAGS] |= 8; break;
             default:
+                // The target square's rank must be the one behind a pawn that has just
+                // stepped twice: the sixth with White to move, the third with Black.
                 if (*rest >= 'a' && *rest <= 'h')
-                    board[EP_SQUARE] = static_cast<uint8_t>((*rest - 'a') * 8 + (ply ? 3 : 4));
+                    board[EP_SQUARE] = rest[1] == (ply ? '3' : '6')
+                                           ? static_cast<uint8_t>((*rest - 'a') * 8 + (ply ? 3 : 4))
+                                           : 0;
                 break;
         }
     }
     board[CASTLE_FLAGS] = possible_castling(board[CASTLE_FLAGS]);
+    board[EP_SQUARE] = possible_en_passant(board[EP_SQUARE]);
     reset_stacks();
     // zarn16 shows every new position at the console.
     if constexpr (is_zarn16)

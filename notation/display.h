@@ -11,7 +11,8 @@ inline constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R
 // Replaces the position by the one described; on a malformed placement, a side without
 // exactly one king, or the side not to move in check, writes "fen error" and leaves the game
 // exactly as it was (returning false). Castling rights whose king or rook is not on its first
-// square are dropped.
+// square are dropped, and so is an en-passant square on the wrong rank or without the pawn
+// that has just stepped twice past it.
 bool set_up_position(const char* text);
 // Writes the diagram and the status line.
 void print_board();

@@ -1,8 +1,11 @@
 // The steps of a full-width node that both searches take alike: the repetition test, the
-// move loop and what a finished node leaves behind. Owns no state; the edition's search
-// supplies its child searches and stop flag through the Search parameter (RootSearch of
-// search/root_moves.h). Called by each edition's search.
+// move loop and what a finished node leaves behind. Owns only the floor of the repetition
+// test, which each root search sets; the edition's search supplies its child searches and
+// stop flag through the Search parameter (RootSearch of search/root_moves.h). Called by each
+// edition's search.
 #pragma once
+#include <algorithm>
+
 #include "core/edition.h"
 #include "core/makemove.h"
 #include "core/movegen.h"
@@ -12,10 +15,28 @@
 
 namespace zarn {
 
-// Third occurrence of the position since the last capture or pawn move.
+// The ply of the last capture or pawn move before the root of the running search, counted in
+// full; 0 outside a search. board[LAST_IRREVERSIBLE] keeps that ply modulo 256 only, which in
+// a long game lies thousands of plies below it.
+inline int repetition_floor;
+
+// Sets the floor from the game record for a search from the current position, and clears it
+// again when the search returns.
+struct RepetitionFloor {
+    RepetitionFloor() { repetition_floor = ply - plies_since_irreversible(); }
+    ~RepetitionFloor() { repetition_floor = 0; }
+    RepetitionFloor(const RepetitionFloor&) = delete;
+    RepetitionFloor& operator=(const RepetitionFloor&) = delete;
+};
+
+// Third occurrence of the position since the last capture or pawn move. No position before
+// such a move can recur, and both bounds lie at or below the ply it led to: the byte is that
+// ply modulo 256, the floor the same ply for the last such move before the root, which a
+// move of the search can only raise.
 inline bool third_occurrence(Key key) {
+    const int lowest = std::max<int>(board[LAST_IRREVERSIBLE], repetition_floor);
     int repeats = 0;
-    for (int i = ply - 4; i >= board[LAST_IRREVERSIBLE]; i -= 2)
+    for (int i = ply - 4; i >= lowest; i -= 2)
         if (hash_stack[i] == key && ++repeats == 2) return true;
     return false;
 }

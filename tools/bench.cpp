@@ -3,14 +3,20 @@
 // zarn16's root search deepens until its clock runs out, so bench16 runs its alpha-beta
 // search from the root at depths 3 to DEPTH instead.
 // Usage: bench17 [DEPTH]   (default 7), bench16 [DEPTH]   (default 8)
+//        bench17 DEPTH long, bench16 DEPTH long: one search instead, at ply 7,396 of a long
+//        game, where the repetition test has thousands of plies of history behind it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/attacks.h"
+#include "core/makemove.h"
 #include "core/position.h"
+#include "search/node.h"
 #include "search/tt.h"
 #include "notation/display.h"
+#include "notation/moves.h"
 #if ZARN_EDITION == 16
 #include "zarn16/search/eval.h"
 #include "zarn16/search/search.h"
@@ -35,8 +41,22 @@ const char* const bench_positions[] = {
     "8/5pk1/6p1/8/3R4/6P1/5PK1/1r6 w - -",
 };
 
+// The knights go out and back 1,848 times from the initial position; then both sides push
+// their e-pawns and bring out a knight.
+void play_long_game() {
+    zarn::set_up_position(zarn::INITIAL_FEN);
+    auto play = [](const char* text) {
+        int used;
+        zarn::play_game_move(zarn::parse_move(text, &used));
+    };
+    for (int i = 0; i < 1848; i++)
+        for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play(m);
+    for (const char* m : {"e2e4", "e7e5", "g1f3", "b8c6"}) play(m);
+}
+
 void search_position(int depth) {
 #if ZARN_EDITION == 16
+    const zarn::RepetitionFloor repetition_guard;  // as the root search sets it
     zarn::nodes = 0;
     zarn::init_piece_square();
     // search() expects the attack records of the position it is called on, as the root
@@ -66,12 +86,20 @@ int main(int argc, char** argv) {
     FILE* const terminal = stdout;
     stdout = std::fopen("/dev/null", "w");
     if (stdout == nullptr) return 1;
-    for (const char* fen : bench_positions) {
-        set_up_position(fen);
+    if (argc > 2 && std::strcmp(argv[2], "long") == 0) {
+        play_long_game();
         rnd_seed = 12345;
         clear_search_tables();
         search_position(depth);
-        total += nodes;
+        total = nodes;
+    } else {
+        for (const char* fen : bench_positions) {
+            set_up_position(fen);
+            rnd_seed = 12345;
+            clear_search_tables();
+            search_position(depth);
+            total += nodes;
+        }
     }
     std::fclose(stdout);
     stdout = terminal;

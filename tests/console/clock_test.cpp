@@ -46,6 +46,22 @@ class InterfaceClocks : public ::testing::Test {
     }
 };
 
+// An interface reads whole lines: the clock's echo ends its line, so that the answer after it
+// (a pong, a refusal, a thinking line) stands on a line of its own. zarn17's console keeps
+// the echo open, as it always was; zarn16 echoes only to an interface.
+TEST_F(InterfaceClocks, TheClockEchoEndsItsLineForAnInterface) {
+    output_of([] { set_up_position(INITIAL_FEN); });
+    EXPECT_EQ(output_of([] {
+                  cmd_time("time 300");
+                  cmd_ping("ping 8");
+                  cmd_time("time 100");
+                  cmd_default("e7e6");  // Black's move, with White to move
+              }),
+              "time 300\npong 8\ntime 100\nIllegal move: e7e6\n");
+    xboard_mode = 0;
+    EXPECT_EQ(output_of([] { cmd_time("time 300"); }), is_zarn16 ? "" : "time 300");
+}
+
 TEST_F(InterfaceClocks, StCountsSecondsPerMove) {
     EXPECT_EQ(budget_after({"st 1"}), 1000);
     EXPECT_EQ(budget_after({"st 7"}), 7000);

@@ -192,10 +192,10 @@ TEST_P(Listening, ClockAndSwitchesActAtOnceAndQuitQuits) {
     const auto out = lines_until(move_line, 5000);
     ASSERT_FALSE(out.empty());
     // The clock's echo (zarn17 writes it in both modes, zarn16 in xboard mode) comes before
-    // the move, and so does the answer to easy.
+    // the move on a line of its own, and so does the answer to easy.
     int echoes = 0, easy = 0;
     for (const auto& l : out) {
-        echoes += l.find("time 4200") != std::string::npos;
+        echoes += l == "time 4200";
         easy += l.find("ponder") != std::string::npos;
     }
     EXPECT_EQ(echoes, 1);

@@ -298,8 +298,9 @@ TEST_P(Uci, BadPositionKeepsTheLastGoodOne) {
         "position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5h8",  // illegal last move
         "position startpos moves e2e4 e7e5 e2e4",
         "position startpos moves e2e4 junk",
-        "position fen 4k3/8/8/8/8/8/8/3K3R w K - 0 1 moves e1g1",    // no king on e1
-        "position fen 4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1 moves d5e6",  // no pawn on e5
+        "position fen 4k3/8/8/8/8/8/8/3K3R w K - 0 1 moves e1g1",     // no king on e1
+        "position fen 4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1 moves d5e6",   // no pawn on e5
+        "position fen 4k3/8/8/3Pp3/8/8/8/4K3 w - e3 0 1 moves d5e6",  // e3 is no square for it
         "position",
         "position middlegame",
     };
@@ -470,6 +471,39 @@ TEST(Zarn16Uci, SettingsAreOptionsWithTheFileAsDefaults) {
     ASSERT_TRUE(d.expect(std::regex("option name end_game type spin default 50 .*"), 5000));
     ASSERT_TRUE(d.expect(std::regex("option name resign_on type check default true"), 5000));
     ASSERT_TRUE(d.expect(uciok, 5000));
+    EXPECT_EQ(d.finish(), 0);
+}
+
+// Queens worth 5000 in every phase: seven of them put White 350 pawns ahead of the lone black
+// king, which no search of these depths sees mated (a capture search follows the first ply
+// of zarn16's full-width search). The score is plain centipawns, never a mate, and Black's
+// is below White's.
+TEST(Zarn16Uci, HugeMaterialGivesCentipawnScores) {
+    Dialogue d(ZARN_BINARY_DIR "/zarn16", ZARN_BINARY_DIR);
+    d.send("uci");
+    ASSERT_TRUE(d.expect(uciok, 5000));
+    d.send("setoption name OwnBook value false");
+    for (const char* phase : {"opening", "middle", "end"})
+        d.send(std::string("setoption name whitequeen_") + phase + " value 5000");
+    const struct {
+        const char* side;
+        int depth;
+        const char* score;  // how the score begins
+    } cases[] = {{"b", 2, "cp -"}, {"w", 1, "cp "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        d.send(std::string("position fen 4k3/8/8/8/8/8/QQ6/QQQ1K1QQ ") + c.side + " - - 0 1");
+        d.send("go depth " + std::to_string(c.depth));
+        int infos = 0;
+        while (auto line = d.next_line(10000)) {
+            if (line->rfind("bestmove", 0) == 0) break;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(*line, m, info_line)) << *line;
+            EXPECT_EQ(m[2].str().rfind(c.score, 0), 0u) << *line;
+            infos++;
+        }
+        EXPECT_EQ(infos, c.depth);
+    }
     EXPECT_EQ(d.finish(), 0);
 }
 

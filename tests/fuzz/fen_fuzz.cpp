@@ -37,7 +37,8 @@ void check_position(const std::string& text) {
     if (undo_sp != 0 || move_sp != 0) fail("set-up left a history: " + text);
     if (hash_stack[ply] != zarn_test::key_of_board(ply)) fail("set-up key wrong: " + text);
     // A chess position: one king each, the side not to move not in check, and only the
-    // castling rights whose king and rook stand on their first squares.
+    // castling rights whose king and rook stand on their first squares, and an en-passant
+    // square only behind the pawn that stepped twice.
     int kings[2] = {0, 0};
     for (Square s = 0; s < 64; s++) {
         kings[0] += board[s] == W_KING;
@@ -51,6 +52,11 @@ void check_position(const std::string& text) {
         ((rights & 1) && board[H1] != W_ROOK) || ((rights & 2) && board[A1] != W_ROOK) ||
         ((rights & 4) && board[H8] != B_ROOK) || ((rights & 8) && board[A8] != B_ROOK))
         fail("set-up kept a castling right without its king or rook: " + text);
+    const Square ep = board[EP_SQUARE];
+    const int back = ply & 1 ? -1 : 1;  // towards the pawn's first square
+    if (ep != 0 && (board[ep] != (ply & 1 ? W_PAWN : B_PAWN) || board[ep + back] != EMPTY ||
+                    board[ep + 2 * back] != EMPTY || rank_of(ep) != (ply & 1 ? 3 : 4)))
+        fail("set-up kept an en-passant square without the pawn that stepped twice: " + text);
 }
 
 // Every generated move makes and takes back to the same bytes; every legal one prints in

@@ -36,9 +36,6 @@ TEST_F(Display, SetUpFields) {
         {kings + " ", 0, 0, "", two_kings, 2},  // the end of the text as the side letter
         {rooks + " w KQkq - 0 1", 0, 15, "", kings_and_rooks, 6},
         {rooks + " w kQ", 0, 6, "", kings_and_rooks, 6},
-        {kings + " w - e6", 0, 0, "e5", two_kings, 2},  // the black pawn stands on e5
-        {kings + " w - e3", 0, 0, "e5", two_kings, 2},  // only the file letter counts
-        {kings + " b - c3", 1, 0, "c4", two_kings, 2},
         {kings + " b - - 50 100", 1, 0, "", two_kings, 2},  // move counters are ignored
         {"  " + kings + " b", 1, 0, "", two_kings, 2},
         {kings + " - -", 0, 0, "", two_kings, 2},  // any side letter but b means White
@@ -162,6 +159,54 @@ TEST_F(Display, CastlingRightsNeedTheirKingAndRook) {
     // Without its rook, the king cannot castle.
     ASSERT_TRUE(set_up("4k3/8/8/8/8/8/8/4K3 w K"));
     EXPECT_EQ(find_move("e1g1"), -1);
+}
+
+// An en-passant square stands only behind a pawn of the side that has just moved, with the
+// square it passed and the one it came from empty, on the sixth rank with White to move and
+// the third with Black.
+TEST_F(Display, EnPassantSquareNeedsThePawnThatSteppedTwice) {
+    const struct {
+        const char* fen;
+        const char* ep;  // the double-stepped pawn's square, "" for none
+    } cases[] = {
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "e5"},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "e4"},
+        {"4k3/8/8/p7/8/8/8/4K3 w - a6", "a5"},
+        {"4k3/8/8/8/7P/8/8/4K3 b - h3", "h4"},
+        {"4k3/8/8/3Pq3/8/8/8/4K3 w - e6 0 1", ""},  // a queen where the pawn should be
+        {"4k3/8/8/3PN3/8/8/8/4K3 w - e6 0 1", ""},  // the mover's own knight
+        {"4k3/8/8/8/3pQ3/8/8/4K3 b - e3 0 1", ""},
+        {"4k3/8/8/3PP3/8/8/8/4K3 w - e6", ""},  // a pawn of the side to move
+        {"4k3/8/8/8/3pp3/8/8/4K3 b - e3", ""},
+        {"4k3/8/8/8/8/8/8/4K3 w - e6", ""},       // no pawn at all
+        {"4k3/4p3/8/3Pp3/8/8/8/4K3 w - e6", ""},  // the pawn's first square is taken
+        {"4k3/8/4n3/3Pp3/8/8/8/4K3 w - e6", ""},  // the square it passed is taken
+        {"4k3/8/8/8/3pP3/4N3/8/4K3 b - e3", ""},
+        {"4k3/8/8/8/3pP3/8/4B3/4K3 b - e3", ""},
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e3 0 1", ""},  // the rank of the other side's step
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e6 0 1", ""},
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e5", ""},
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e", ""},  // no rank
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - -", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ASSERT_TRUE(set_up(c.fen));
+        EXPECT_EQ(board[EP_SQUARE], *c.ep ? sq(c.ep) : 0);
+    }
+    // Without the marker there is no capture of a man that never stepped twice.
+    for (const char* fen :
+         {"4k3/8/8/3Pq3/8/8/8/4K3 w - e6 0 1", "4k3/8/8/3PN3/8/8/8/4K3 w - e6 0 1",
+          "4k3/8/8/8/3pQ3/8/8/4K3 b - e3 0 1"}) {
+        SCOPED_TRACE(fen);
+        ASSERT_TRUE(set_up(fen));
+        EXPECT_EQ(find_move(ply ? "d4e3" : "d5e6"), -1);
+    }
+    // With it, the capture takes the pawn that passed.
+    ASSERT_TRUE(set_up("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1"));
+    play("d5e6");
+    EXPECT_EQ(board[sq("e6")], W_PAWN);
+    EXPECT_EQ(board[sq("e5")], EMPTY);
 }
 
 std::string diagram_of_initial_position() {

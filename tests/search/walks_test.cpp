@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "search/node.h"
 #include "search/pv_line.h"
 #include "search/tt.h"
 #include "tests/support/incremental_check.h"
@@ -161,16 +162,59 @@ TEST_F(SearchWalks, StoredLineEndsWhereTheStacksEnd) {
     expect_same(before, snapshot());
 }
 
+// The repetition test of a search looks back to the last capture or pawn move of the game
+// and no further, however long the game: planted keys (no game could hold them) show where
+// it looks. Before the last pawn move it does not look; across a long run of reversible
+// plies it looks all the way.
+TEST_F(SearchWalks, RepetitionTestLooksBackToTheLastCaptureOrPawnMove) {
+    const struct {
+        const char* what;
+        bool pawn_move;  // e4 was played at ply 300; else the game has no irreversible move
+        int planted[2];  // plies that get the current key (0: none)
+        bool third;      // what the test finds
+    } cases[] = {
+        {"one occurrence since e4", true, {0, 0}, false},
+        {"a key before e4, within the byte's reach", true, {101, 0}, false},
+        {"keys before e4", true, {201, 61}, false},
+        {"two keys more than 256 plies back", false, {35, 5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The knights go out and back 75 times, then e4 (or another knight's move) and the
+        // knights out and back once more: the position at ply 301 stands again at ply 305.
+        // With e4 the byte keeps the ply it led to, 301, as 45; without it the byte is 0 and
+        // every earlier key is made distinct.
+        ASSERT_TRUE(set_up(INITIAL_FEN));
+        for (int i = 0; i < 75; i++)
+            for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play_game_move(find_move(m));
+        for (const char* m : {c.pawn_move ? "e2e4" : "b1c3", "g8f6", "g1f3", "f6g8", "f3g1"})
+            play_game_move(find_move(m));
+        ASSERT_EQ(ply, 305);
+        ASSERT_EQ(hash_stack[301], hash_stack[305]);
+        ASSERT_EQ(board[LAST_IRREVERSIBLE], c.pawn_move ? 301 % 256 : 0);
+        if (!c.pawn_move)
+            for (int i = 0; i < 301; i++) hash_stack[i] = static_cast<Key>(0x9E3779B9u * (i + 1));
+        for (int p : c.planted)
+            if (p > 0) hash_stack[p] = hash_stack[ply];
+        const RepetitionFloor repetition_guard;  // as a root search sets it
+        EXPECT_EQ(third_occurrence(hash_stack[ply]), c.third);
+    }
+    EXPECT_EQ(repetition_floor, 0);  // the guard is gone: outside a search the byte bounds it
+}
+
+// zarn16 holds its evaluation below the mate scores, whatever the material values: there the
+// edge is out of reach, and the same search ends with a plain score.
 TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
 #if ZARN_EDITION == 16
     settings.whitepawn_opening = 100000;
     position("4k3/8/8/8/8/8/PPPPPPP1/4K3 w - -");
     const int depth = maxdepth;
+    ASSERT_EQ(evaluate(), EVAL_SATURATION);
 #else
     position("7k/6pp/8/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQK w - -");
     const int depth = 2;
-#endif
     ASSERT_GE(evaluate(), INFINITE_SCORE);
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EXIT(
         {
@@ -181,9 +225,9 @@ TEST_F(SearchWalks, ScoreAtTheEdgeOfTheOpenWindowEndsTheIteration) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_TRUE(is_move_of_position(root_move(depth)));
-    if (is_zarn16) {
-        EXPECT_GE(lastscore, INFINITE_SCORE);  // the score the move was chosen by
-    }
+#if ZARN_EDITION == 16
+    EXPECT_EQ(lastscore, EVAL_SATURATION);  // the score the move was chosen by
+#endif
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "notation/display.h"
 #include "tests/support/fixture.h"
 #include "tests/support/program_state.h"
+#include "search/tt.h"
 #include "zarn16/search/eval.h"
+#include "zarn16/search/search.h"
 #include "zarn16/search/settings.h"
 
 using namespace zarn;
@@ -160,6 +162,27 @@ TEST_F(Zarn16Eval, EachMaterialValueMovesItsPieceInItsPhases) {
                     EXPECT_EQ(wrong, 0) << name << " at ply " << at;
                     reset_settings();
                 }
+}
+
+// Fifteen white queens at 5000 in every phase sum to 75,000 for White: the evaluation stops
+// short of the mate scores (which begin at 29000 for the search and the interfaces) for
+// either side to move, and the table keeps it as it is.
+TEST_F(Zarn16Eval, HugeMaterialStaysBelowTheMateScores) {
+    for (const char* phase : {"opening", "middle", "end"})
+        apply_setting((std::string("whitequeen_") + phase).c_str(), "5000");
+    for (const char* fen : {"7k/8/8/8/pppppppp/PPPPPPPP/QQQQQQQQ/QQQQKQQQ b - - 0 1",
+                            "7k/8/8/8/pppppppp/PPPPPPPP/QQQQQQQQ/QQQQKQQQ w - - 0 1"})
+        for (int at : {0, 1, 40, 41, 100, 101}) {
+            SCOPED_TRACE(std::string(fen) + " at ply " + std::to_string(at));
+            position(fen, at);
+            const int e = evaluate();
+            EXPECT_GT(e, -29000);
+            EXPECT_LT(e, 29000);
+            EXPECT_EQ(e > 0, (ply & 1) == 0);  // White is far ahead
+            clear_search_tables();
+            tt_store(hash_stack[ply], 1, NO_MOVE, e, -INFINITE_SCORE, INFINITE_SCORE);
+            EXPECT_EQ(tt_entry(hash_stack[ply]).score, e);
+        }
 }
 
 // The semi-open bonus depends on the pawns of the file to the rook's right; beyond h there

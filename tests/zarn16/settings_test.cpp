@@ -320,6 +320,42 @@ TEST_F(Zarn16Settings, ValuesOutOfRangeAreReportedAndHeldAtTheNearestEnd) {
               greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" + done);
 }
 
+// A junk file cannot flood the output: one reading reports each setting once and 20 values
+// in all, then says how many more it left out; every value is held in its range all the same.
+TEST_F(Zarn16Settings, ReportsOfOneReadingAreBounded) {
+    const std::string greeting = "\nzarn.ini found. Loading values....   ";
+    const std::string done = "done. \n\n";
+    // The 36 material keys, each at 9000, the first three times over.
+    std::vector<std::string> material;
+    for (int i = 0; i < SETTING_COUNT; i++)
+        if (setting_ranges[i].max == MATERIAL_LIMIT) material.push_back(setting_names[i]);
+    ASSERT_EQ(material.size(), 36u);
+    std::string file = "*" + material[0] + " 9000\n*" + material[0] + " 9000\n";
+    std::string reports = "\n";
+    Changes changes;
+    for (size_t k = 0; k < material.size(); k++) {
+        file += "*" + material[k] + " 9000\n";
+        if (k < 20) reports += "zarn.ini: " + material[k] + " 9000 out of range, using 5000\n";
+        changes.push_back({setting_names[setting_index(material[k].c_str())], 5000});
+    }
+    // 2 repeats and 16 keys past the twentieth.
+    const std::string expected =
+        greeting + reports + "zarn.ini: 18 more out of range, not reported\n" + done;
+    EXPECT_EQ(load(file), expected);
+    expect_values(defaults_with(changes));
+    // Each reading starts afresh.
+    EXPECT_EQ(load(), expected);
+    // One setting wrong a hundred thousand times is one report and one count.
+    std::string junk;
+    for (int n = 0; n < 100000; n++) junk += "*drawlimitthreshold -3 ";
+    EXPECT_EQ(load(junk), greeting + "\nzarn.ini: drawlimitthreshold -3 out of range, using 1\n" +
+                              "zarn.ini: 99999 more out of range, not reported\n" + done);
+    // Outside a reading, every value out of range is told.
+    for (int n = 0; n < 30; n++)
+        EXPECT_EQ(output_of([] { apply_setting("drawlimitthreshold", "0"); }),
+                  "zarn.ini: drawlimitthreshold 0 out of range, using 1\n");
+}
+
 // A FIFO or a device as "zarn.ini" would never end or block reading: it counts as missing.
 TEST_F(Zarn16Settings, SettingsFileThatIsNotRegularIsMissing) {
     ASSERT_EQ(mkfifo((dir / SETTINGS_FILE).c_str(), 0600), 0);

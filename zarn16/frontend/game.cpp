@@ -24,11 +24,15 @@ bool favoured_move_number() {
     return n <= 18 || (n >= 35 && n <= 58) || (n >= 80 && n <= 98);
 }
 
+// Set when the note of aggressive use has ended the line of a clock command's echo.
+bool echo_ended;
+
 // The number a clock command read, scaled by plain or aggressive use.
 int scaled_budget(int number, int plain, int aggressive, int divisor) {
     int factor = plain;
     if (settings.aggressive_on == 1 && favoured_move_number()) {
         std::printf(" (a.t.m on)\n");
+        echo_ended = true;
         factor = aggressive;
     }
     return clamp_budget(static_cast<long long>(number) * factor / divisor);
@@ -183,7 +187,10 @@ void cmd_time(const char* line) {
     if (xboard_mode != 1 || !read_number(line, &centiseconds)) return;
     std::printf("%s", line);
     maxdepth = 32;
+    echo_ended = false;
     max_time = interface_time_budget(centiseconds, clock_budget);
+    // An interface reads whole lines: its next answer must not be glued to the echo.
+    if (!echo_ended) std::printf("\n");
 }
 
 void cmd_easy(const char* line) {

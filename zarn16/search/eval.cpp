@@ -454,6 +454,8 @@ int evaluate() {
     uint32_t mixed = hash_stack[ply] ^ static_cast<uint32_t>(rnd_seed);
     score += static_cast<int>(mixed % 17) - 8;
 
+    // 5. Held below the scores of mates.
+    score = std::clamp(score, -EVAL_SATURATION, EVAL_SATURATION);
     return (ply & 1) ? -score : score;
 }
 

@@ -2,6 +2,7 @@
 #include "zarn16/search/search.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/listen.h"
@@ -42,6 +43,9 @@ void print_move_by_setting(Move m) {
 // Scores stay inside the open window: an evaluation, its negation, a mate score, or at the
 // root one of them plus 1 or 33.
 static_assert(EVAL_LIMIT + 33 < INFINITE_SCORE && MATE_SCORE < EVAL_LIMIT);
+// An evaluation never reads as a mate (a score beyond 29000 does, to the search and the
+// interfaces), and every score the table keeps fits its 16 bits.
+static_assert(EVAL_SATURATION + 33 < 29000 && MATE_SCORE <= INT16_MAX);
 
 namespace {
 
@@ -232,6 +236,7 @@ Move root_search(int depth) {
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time)));
     nodes = 0;
     root_ply = ply;
+    const RepetitionFloor repetition_guard;  // for every node below this root
     init_piece_square();
     move_sp = 0;
     generate_moves(ALL_MOVES);

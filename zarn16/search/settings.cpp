@@ -108,6 +108,14 @@ int32_t to_integer(const char* text) {
 // While the file is read, the first report starts a line of its own after the greeting.
 bool report_on_new_line = false;
 
+// A junk file can hold a wrong value at every turn: one reading reports each setting once
+// and MAX_REPORTS values in all, and counts the rest for one closing line.
+constexpr int MAX_REPORTS = 20;
+bool loading = false;
+bool reported[SETTING_COUNT];
+int reports;
+long long unreported;
+
 }  // namespace
 
 void reset_settings() { settings = Settings{}; }
@@ -131,10 +139,18 @@ void apply_setting(const char* name, const char* value) {
     const int32_t read = to_integer(value);
     const int32_t used = clamp_setting(i, read);
     if (used != read) {
-        if (report_on_new_line) std::printf("\n");
-        report_on_new_line = false;
-        std::printf("%s: %s %s out of range, using %d\n", SETTINGS_FILE, name, value,
-                    static_cast<int>(used));
+        if (loading && (reported[i] || reports == MAX_REPORTS)) {
+            unreported++;  // told in the closing line of the reading
+        } else {
+            if (loading) {
+                reported[i] = true;
+                reports++;
+            }
+            if (report_on_new_line) std::printf("\n");
+            report_on_new_line = false;
+            std::printf("%s: %s %s out of range, using %d\n", SETTINGS_FILE, name, value,
+                        static_cast<int>(used));
+        }
     }
     setting_value(i) = used;
 }
@@ -148,6 +164,10 @@ void load_settings() {
     }
     std::printf("\n%s found. Loading values....   ", SETTINGS_FILE);
     report_on_new_line = true;
+    loading = true;
+    std::memset(reported, 0, sizeof reported);
+    reports = 0;
+    unreported = 0;
     char name[TOKEN_SIZE], value[TOKEN_SIZE];
     int c;
     while ((c = std::fgetc(file)) != EOF) {
@@ -158,6 +178,9 @@ void load_settings() {
         apply_setting(name, value);
     }
     report_on_new_line = false;
+    loading = false;
+    if (unreported > 0)
+        std::printf("%s: %lld more out of range, not reported\n", SETTINGS_FILE, unreported);
     std::printf("done. \n\n");
     std::fclose(file);
 }

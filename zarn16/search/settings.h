@@ -79,7 +79,9 @@ int32_t clamp_setting(int index, int64_t value);
 void load_settings();
 // The file reader's step: stores the integer value of `value` in the setting whose key
 // equals `name` exactly. A value outside the setting's range is replaced by the nearest
-// sound one and reported as the file's ("zarn.ini: NAME VALUE out of range, using N").
+// sound one and reported as the file's ("zarn.ini: NAME VALUE out of range, using N"); while
+// the file is read, once per setting and 20 times in all, and the reading ends with the
+// number of values it did not report ("zarn.ini: N more out of range, not reported").
 // Other callers take clamp_setting and setting_value, and word their own report.
 void apply_setting(const char* name, const char* value);
 // Every setting back to its built-in default (program start; tests).

@@ -142,7 +142,8 @@ int clock_budget(int centiseconds) {
 void cmd_time(const char* line) {
     int centiseconds;
     if (!read_number(line, &centiseconds)) return;
-    std::printf("%s", line);
+    // An interface reads whole lines: its next answer must not be glued to the echo.
+    std::printf(xboard_mode ? "%s\n" : "%s", line);
     maxdepth = 32;
     if (!xboard_mode) {
         max_time = clock_budget(centiseconds);

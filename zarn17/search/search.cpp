@@ -144,6 +144,7 @@ Move root_search(int depth) {
     stop_time = earliest_stop(
         static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(max_time)));
     root_ply = ply;
+    const RepetitionFloor repetition_guard;  // for every node below this root
     init_piece_square();
     move_sp = 0;
     generate_moves(ALL_MOVES);
