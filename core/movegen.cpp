@@ -32,13 +32,23 @@ constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
     return (rank == 6 || rank == 1) && ahead_empty ? 2 : 0;
 }
 
+// Promotions and castling are always generated, whatever min_prescore asks for.
+MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
+    const Move m = make_move_value(from, to) | SPECIAL;
+    const HistoryValue h = history[history_index(m)];
+    for (int code = 0; code < 4; code++)
+        *out++ = {static_cast<int16_t>(m + (code << 13)),
+                  static_cast<uint16_t>(BASE_PRESCORE | static_cast<uint16_t>(h))};
+    return out;
+}
+
 // The generator's working state while one list is built, kept in registers: where the next
 // entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
 // and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
 // which lets every move through: the search's full lists then skip the tests against it.
 struct Generator {
     MoveEntry* out;
-    const uint8_t* enemy_attack;
+    uint64_t enemy_attacked;  // the squares the opponent attacks
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
@@ -61,7 +71,7 @@ struct Generator {
     template <bool every>
     void quiet(Square from, Square to, Piece mover, int flags = 0) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (enemy_attacked >> to & 1) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // The same for a move without flags from a man whose value `mover_value` is the one
@@ -69,13 +79,13 @@ struct Generator {
     template <bool every>
     void quiet_plain(Move from_bits, Square to, int mover_value) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= mover_value;
+        if (enemy_attacked >> to & 1) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (enemy_attacked >> to & 1) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // A move to a square that may be empty or hold a man of the opponent.
@@ -87,11 +97,7 @@ struct Generator {
             quiet<every>(from, to, mover, flags);
     }
 
-    // Promotions and castling are always generated, whatever min_prescore asks for.
-    void promotions(Square from, Square to) {
-        Move m = make_move_value(from, to) | SPECIAL;
-        for (int code = 0; code < 4; code++) push(m + (code << 13), BASE_PRESCORE);
-    }
+    void promotions(Square from, Square to) { out = zarn::promotions(out, from, to); }
 
     bool is_opponent(Piece p) const {
         return white_to_move ? is_black_piece(p) : is_white_piece(p);
@@ -176,7 +182,7 @@ struct Generator {
             pawn_step<every>(s, s + 1, W_PAWN, promotes);
             if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
                 // The double step is special only when an en-passant reply is possible.
-                quiet<every>(s, s + 2, W_PAWN, enemy_attack[s + 1] ? SPECIAL : 0);
+                quiet<every>(s, s + 2, W_PAWN, (enemy_attacked >> (s + 1) & 1) ? SPECIAL : 0);
         } else {
             if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, false);
         }
@@ -197,24 +203,26 @@ struct Generator {
             if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
             pawn_step<every>(s, s - 1, B_PAWN, promotes);
             if (rank == 6 && board[s - 2] == EMPTY && (every || quiet_wanted))
-                quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
+                quiet<every>(s, s - 2, B_PAWN, (enemy_attacked >> (s - 1) & 1) ? SPECIAL : 0);
         }
     }
 
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
-        if (flags == 0 || enemy_attack[friend_->king]) return;
+        if (flags == 0 || (enemy_attacked >> friend_->king & 1)) return;
         if (white_to_move) {
-            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy_attack[F1])
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY &&
+                !(enemy_attacked >> F1 & 1))
                 push(WHITE_OO, BASE_PRESCORE);
             if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-                !enemy_attack[D1])
+                !(enemy_attacked >> D1 & 1))
                 push(WHITE_OOO, BASE_PRESCORE);
         } else {
-            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy_attack[F8])
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY &&
+                !(enemy_attacked >> F8 & 1))
                 push(BLACK_OO, BASE_PRESCORE);
             if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-                !enemy_attack[D8])
+                !(enemy_attacked >> D8 & 1))
                 push(BLACK_OOO, BASE_PRESCORE);
         }
     }
@@ -229,71 +237,117 @@ struct Generator {
         if (file_of(e) != 7 && board[e + 8] == pawn) move_to<every>(e + 8, to, pawn, SPECIAL);
     }
 
-    void captures();
     template <bool every>
     void all();
 };
 
-// The capture search's list: with quiet moves ruled out by min_prescore (and en passant too, which
-// gains nothing), only captures, promotions and castling remain. A capture lands on an
-// opponent's man that the side to move attacks, so the generator starts from those targets
-// and finds their attackers; the list holds the same entries as the full pass gives, in
-// another order, which the search's choice by order key does not see. zarn16's extension
-// counts each capture by its man's rule here, and the rest of the rules after this pass.
-void Generator::captures() {
+// The squares from which a pawn of either side takes on each square, toward the a-file first
+// (its lower square) and then toward the h-file: a white pawn takes from one rank below, a
+// black pawn from one rank above.
+struct PawnAttackers {
+    uint64_t v[2][64];  // by the side to move (0 White), then square
+};
+constexpr PawnAttackers make_pawn_attackers() {
+    PawnAttackers a{};
+    for (int t = 0; t < 64; t++) {
+        const int file = file_of(t), rank = rank_of(t);
+        if (rank > 0) {
+            if (file > 0) a.v[0][t] |= 1ull << (t - 9);
+            if (file < 7) a.v[0][t] |= 1ull << (t + 7);
+        }
+        if (rank < 7) {
+            if (file > 0) a.v[1][t] |= 1ull << (t - 7);
+            if (file < 7) a.v[1][t] |= 1ull << (t + 9);
+        }
+    }
+    return a;
+}
+inline constexpr PawnAttackers pawn_attackers = make_pawn_attackers();
+
+// One capture of the capture search's list, kept when it reaches min_prescore. `base` is the
+// base with the victim's gain; `defended` whether the opponent attacks the victim's square.
+inline MoveEntry* put_capture(MoveEntry* out, Square from, Square to, int base, bool defended,
+                              Piece mover, int min_prescore) {
+    if (defended) base -= prescore_piece_value[mover];
+    if (base < min_prescore) return out;
+    const Move m = make_move_value(from, to);
+    *out = {static_cast<int16_t>(m),
+            static_cast<uint16_t>(base | static_cast<uint16_t>(history[m]))};
+    return out + 1;
+}
+
+// The capture search's list: with quiet moves ruled out by min_prescore (and en passant too,
+// which gains nothing), only captures, promotions and castling remain. A capture lands on an
+// opponent's man that the side to move attacks, so the pass starts from those targets and
+// finds their attackers, as sets: pawns, knights, kings, then the sliders line by line. The list
+// holds the same entries as the full pass gives, in another order, which the search's choice
+// by order key does not see. zarn16's extension counts each capture by its man's rule here,
+// and the rest of the rules after this pass.
+MoveEntry* capture_pass(MoveEntry* out, uint64_t defended, int min_prescore, bool white_to_move,
+                        int& added) {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
-    const uint64_t occupied = white->men | black->men;
-    uint64_t targets = 0;
-    for_each_square(enemy->men, [&](Square t) {
-        if (friend_->attack[t]) targets |= 1ull << t;
-    });
-    for_each_square(targets, [&](Square t) {
-        int file = file_of(t), rank = rank_of(t);
+    const uint64_t own = friend_->men, occupied = own | enemy->men;
+    // Knights and pawns: the men that neither slide nor are kings.
+    const uint64_t leapers = own & ~(friend_->kings | friend_->straight | friend_->diagonal);
+    const uint64_t* pawn_from = pawn_attackers.v[white_to_move ? 0 : 1];
+    for (uint64_t targets = enemy->men & attacked_squares(*friend_); targets;
+         targets &= targets - 1) {
+        const Square t = __builtin_ctzll(targets);
         const Piece victim = board[t];
-        // Pawns: a white pawn takes from one rank below, a black pawn from one rank above.
-        if (white_to_move ? rank > 0 : rank < 7) {
-            Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
-            bool promotes = rank == (white_to_move ? 7 : 0);
-            if (file != 0 && board[west] == own_pawn)
-                pawn_capture<false>(west, t, own_pawn, victim, promotes);
-            if (file != 7 && board[east] == own_pawn)
-                pawn_capture<false>(east, t, own_pawn, victim, promotes);
+        const int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
+        const bool guarded = defended >> t & 1;
+        const bool promotes = rank_of(t) == (white_to_move ? 7 : 0);
+        for (uint64_t from = pawn_from[t] & leapers; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if (board[s] != own_pawn) continue;
+            if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+            out = promotes ? promotions(out, s, t)
+                           : put_capture(out, s, t, base, guarded, own_pawn, min_prescore);
         }
-        for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
-            if (board[s] != own_knight) return;
-            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
-            capture<false>(s, t, own_knight, victim);
-        });
-        for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
-            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
-            capture<false>(s, t, board[s], victim);
-        });
+        for (uint64_t from = knight_masks.v[t] & leapers; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if (board[s] != own_knight) continue;
+            if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
+            out = put_capture(out, s, t, base, guarded, own_knight, min_prescore);
+        }
+        for (uint64_t from = king_masks.v[t] & friend_->kings; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
+            out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
+        }
         // Sliders: on each line through t that holds one of ours, the first man from t either
         // way, if it is such a slider.
+        const uint64_t straight = cross_masks.straight[t] & friend_->straight,
+                       diagonal = cross_masks.diagonal[t] & friend_->diagonal;
+        if ((straight | diagonal) == 0) continue;
         for (int k = 0; k < 4; k++) {
-            const uint64_t sliders =
-                line_masks.v[t][k] & (k & 1 ? friend_->diagonal : friend_->straight);
+            const uint64_t sliders = line_masks.v[t][k] & (k & 1 ? diagonal : straight);
             if (sliders == 0) continue;
-            int reach;
-            Square up = first_man(t, k, occupied, &reach),
-                   down = first_man(t, k + 4, occupied, &reach);
-            if (up >= 0 && (sliders >> up & 1)) {
-                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                capture<false>(up, t, board[up], victim);
+            // The first man upwards is the lowest bit of the ray's men, downwards the highest;
+            // with no man downwards that is a1, which then holds no slider of this line.
+            const uint64_t up = ray_masks.v[t][k] & occupied,
+                           down = ray_masks.v[t][k + 4] & occupied;
+            if (const uint64_t first = up & (0 - up) & sliders) {
+                const Square s = __builtin_ctzll(first);
+                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+                out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
-            if (down >= 0 && (sliders >> down & 1)) {
-                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                capture<false>(down, t, board[down], victim);
+            const Square below = 63 - __builtin_clzll(down | 1);
+            if (sliders >> below & 1) {
+                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+                out = put_capture(out, below, t, base, guarded, board[below], min_prescore);
             }
         }
-    });
+    }
     // Promotions by a step ahead (rank 7 for White, rank 2 for Black).
     const uint64_t last_step = white_to_move ? 0x4040404040404040ull : 0x0202020202020202ull;
-    for_each_square(friend_->men & last_step, [&](Square s) {
-        Square ahead = white_to_move ? s + 1 : s - 1;
-        if (board[s] == own_pawn && board[ahead] == EMPTY) promotions(s, ahead);
-    });
+    for (uint64_t from = leapers & last_step; from; from &= from - 1) {
+        const Square s = __builtin_ctzll(from);
+        const Square ahead = white_to_move ? s + 1 : s - 1;
+        if (board[s] == own_pawn && board[ahead] == EMPTY) out = promotions(out, s, ahead);
+    }
+    return out;
 }
 
 // The number of squares in a set of a few (without the machine's own count instruction,
@@ -363,10 +417,12 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, enemy->attack, min_prescore, min_prescore <= BASE_PRESCORE,
-                  (ply & 1) == 0};
+    Generator gen{move_stack + move_sp, attacked_squares(*enemy), min_prescore,
+                  min_prescore <= BASE_PRESCORE, (ply & 1) == 0};
     if (!gen.quiet_wanted) {
-        gen.captures();
+        int added = 0;
+        gen.out = capture_pass(gen.out, gen.enemy_attacked, min_prescore, gen.white_to_move, added);
+        if constexpr (is_zarn16) extension += added;
         if constexpr (is_zarn16) count_quiet_extension();
         gen.castling();
     } else if (min_prescore == ALL_MOVES) {
