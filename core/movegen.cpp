@@ -71,7 +71,7 @@ struct Generator {
     template <bool every>
     void quiet(Square from, Square to, Piece mover, int flags = 0) {
         int base = BASE_PRESCORE;
-        if (enemy_attacked >> to & 1) base -= prescore_piece_value[mover];
+        if (attacked(to)) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // The same for a move without flags from a man whose value `mover_value` is the one
@@ -79,13 +79,13 @@ struct Generator {
     template <bool every>
     void quiet_plain(Move from_bits, Square to, int mover_value) {
         int base = BASE_PRESCORE;
-        if (enemy_attacked >> to & 1) base -= mover_value;
+        if (attacked(to)) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
-        if (enemy_attacked >> to & 1) base -= prescore_piece_value[mover];
+        if (attacked(to)) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // A move to a square that may be empty or hold a man of the opponent.
@@ -99,11 +99,16 @@ struct Generator {
 
     void promotions(Square from, Square to) { out = zarn::promotions(out, from, to); }
 
-    bool is_opponent(Piece p) const {
-        return white_to_move ? is_black_piece(p) : is_white_piece(p);
+    // Whether the opponent attacks s, as a test of one bit.
+    bool attacked(Square s) const { return (enemy_attacked & 1ull << s) != 0; }
+
+    // The side to move is a template argument where the full pass asks at every square.
+    template <bool white>
+    static bool is_opponent(Piece p) {
+        return white ? is_black_piece(p) : is_white_piece(p);
     }
 
-    template <bool every>
+    template <bool every, bool white>
     void steps(Square s, Piece mover, const Targets& targets) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
@@ -113,14 +118,14 @@ struct Generator {
             if (q == EMPTY) {
                 if constexpr (is_zarn16) extension += STEP_EXTENSION;
                 if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
-            } else if (is_opponent(q)) {
+            } else if (is_opponent<white>(q)) {
                 if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
                 capture<every>(s, t, mover, q);
             }
         }
     }
 
-    template <bool every>
+    template <bool every, bool white>
     void rays(Square s, Piece mover, unsigned dirs) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
@@ -139,7 +144,7 @@ struct Generator {
                     if (!(king_dirs[t] & d)) break;
                     continue;
                 }
-                if (is_opponent(q)) {
+                if (is_opponent<white>(q)) {
                     if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
                     capture<every>(s, t, mover, q);
                 }
@@ -182,7 +187,7 @@ struct Generator {
             pawn_step<every>(s, s + 1, W_PAWN, promotes);
             if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
                 // The double step is special only when an en-passant reply is possible.
-                quiet<every>(s, s + 2, W_PAWN, (enemy_attacked >> (s + 1) & 1) ? SPECIAL : 0);
+                quiet<every>(s, s + 2, W_PAWN, attacked(s + 1) ? SPECIAL : 0);
         } else {
             if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, false);
         }
@@ -203,26 +208,24 @@ struct Generator {
             if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
             pawn_step<every>(s, s - 1, B_PAWN, promotes);
             if (rank == 6 && board[s - 2] == EMPTY && (every || quiet_wanted))
-                quiet<every>(s, s - 2, B_PAWN, (enemy_attacked >> (s - 1) & 1) ? SPECIAL : 0);
+                quiet<every>(s, s - 2, B_PAWN, attacked(s - 1) ? SPECIAL : 0);
         }
     }
 
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
-        if (flags == 0 || (enemy_attacked >> friend_->king & 1)) return;
+        if (flags == 0 || attacked(friend_->king)) return;
         if (white_to_move) {
-            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY &&
-                !(enemy_attacked >> F1 & 1))
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !attacked(F1))
                 push(WHITE_OO, BASE_PRESCORE);
             if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-                !(enemy_attacked >> D1 & 1))
+                !attacked(D1))
                 push(WHITE_OOO, BASE_PRESCORE);
         } else {
-            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY &&
-                !(enemy_attacked >> F8 & 1))
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !attacked(F8))
                 push(BLACK_OO, BASE_PRESCORE);
             if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-                !(enemy_attacked >> D8 & 1))
+                !attacked(D8))
                 push(BLACK_OOO, BASE_PRESCORE);
         }
     }
@@ -237,7 +240,7 @@ struct Generator {
         if (file_of(e) != 7 && board[e + 8] == pawn) move_to<every>(e + 8, to, pawn, SPECIAL);
     }
 
-    template <bool every>
+    template <bool every, bool white>
     void all();
 };
 
@@ -387,31 +390,48 @@ inline int count_squares(uint64_t squares) {
 }
 
 // The full pass: the side to move's men in square order, then castling and en passant.
-template <bool every>
+template <bool every, bool white>
 void Generator::all() {
+    constexpr Piece first = white ? W_KING : B_KING;
     for_each_square(friend_->men, [this](Square s) {
-        Piece p = board[s];
-        switch (p) {
-            case W_KING:
-            case B_KING: steps<every>(s, p, king_targets); break;
-            case W_QUEEN:
-            case B_QUEEN: rays<every>(s, p, king_dirs[s]); break;
-            case W_ROOK:
-            case B_ROOK:
+        const Piece p = board[s];
+        switch (p - first) {  // by kind, counted from the side's king
+            case W_KING - W_KING: steps<every, white>(s, p, king_targets); break;
+            case W_QUEEN - W_KING: rays<every, white>(s, p, king_dirs[s]); break;
+            case W_ROOK - W_KING:
                 if constexpr (is_zarn16) extension += rook_extension(s, p);
-                rays<every>(s, p, king_dirs[s] & ROOK_DIRS);
+                rays<every, white>(s, p, king_dirs[s] & ROOK_DIRS);
                 break;
-            case W_BISHOP:
-            case B_BISHOP: rays<every>(s, p, king_dirs[s] & BISHOP_DIRS); break;
-            case W_KNIGHT:
-            case B_KNIGHT: steps<every>(s, p, knight_targets); break;
-            case W_PAWN: white_pawn<every>(s); break;
-            case B_PAWN: black_pawn<every>(s); break;
+            case W_BISHOP - W_KING: rays<every, white>(s, p, king_dirs[s] & BISHOP_DIRS); break;
+            case W_KNIGHT - W_KING: steps<every, white>(s, p, knight_targets); break;
+            case W_PAWN - W_KING:
+                if constexpr (white)
+                    white_pawn<every>(s);
+                else
+                    black_pawn<every>(s);
+                break;
             default: break;
         }
     });
     castling();
     en_passant<every>();
+}
+
+// The full lists, by filter and side to move. Apart from the capture search's lists, whose
+// calls then need not save the registers that these use.
+[[gnu::noinline]] MoveEntry* full_pass(Generator gen) {
+    if (gen.min_prescore == ALL_MOVES) {
+        if (gen.white_to_move)
+            gen.all<true, true>();
+        else
+            gen.all<true, false>();
+    } else {
+        if (gen.white_to_move)
+            gen.all<false, true>();
+        else
+            gen.all<false, false>();
+    }
+    return gen.out;
 }
 
 }  // namespace
@@ -425,10 +445,8 @@ void generate_moves(uint16_t min_prescore) {
         if constexpr (is_zarn16) extension += added;
         if constexpr (is_zarn16) count_quiet_extension();
         gen.castling();
-    } else if (min_prescore == ALL_MOVES) {
-        gen.all<true>();
     } else {
-        gen.all<false>();
+        gen.out = full_pass(gen);
     }
     move_sp = static_cast<int>(gen.out - move_stack);
 }
