@@ -361,32 +361,35 @@ inline int count_squares(uint64_t squares) {
     return n;
 }
 
-// The rules' parts besides the captures, for the capture pass, which walks no quiet move.
-[[maybe_unused]] void count_quiet_extension() {  // zarn17 has no use for it
-    const uint64_t empty = ~(white->men | black->men);
-    for_each_square(friend_->men, [empty](Square s) {
-        const int rank = rank_of(s);
-        const Piece p = board[s];
-        switch (p) {
-            case W_KING:
-            case B_KING:
-                extension += STEP_EXTENSION * count_squares(king_masks.v[s] & empty);
-                break;
-            case W_KNIGHT:
-            case B_KNIGHT:
-                extension += STEP_EXTENSION * count_squares(knight_masks.v[s] & empty);
-                break;
-            case W_ROOK:
-            case B_ROOK: extension += rook_extension(s, p); break;
-            case W_PAWN:
-                extension += pawn_extension(rank, p, rank == 7 || board[s + 1] == EMPTY);
-                break;
-            case B_PAWN:
-                extension += pawn_extension(rank, p, rank != 0 && board[s - 1] == EMPTY);
-                break;
-            default: break;
-        }
-    });
+// The rules' parts besides the captures, for the capture pass, which walks no quiet move;
+// the rules per man turn into counts of sets. Only knights and pawns need the board to tell
+// them apart.
+[[maybe_unused]] int quiet_extension(bool white_to_move) {  // zarn17 has no use for it
+    constexpr uint64_t RANK_2 = 0x0202020202020202ull, RANK_7 = RANK_2 << 5, RANK_8 = RANK_2 << 6;
+    const uint64_t occupied = white->men | black->men, empty = ~occupied;
+    const uint64_t leapers =
+        friend_->men & ~(friend_->kings | friend_->straight | friend_->diagonal);
+    const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
+    int steps = 0;
+    uint64_t knights = 0;
+    for (uint64_t men = leapers; men; men &= men - 1) {
+        const Square s = __builtin_ctzll(men);
+        if (board[s] != own_knight) continue;
+        knights |= 1ull << s;
+        steps += count_squares(knight_masks.v[s] & empty);
+    }
+    for (uint64_t kings = friend_->kings; kings; kings &= kings - 1)
+        steps += count_squares(king_masks.v[__builtin_ctzll(kings)] & empty);
+    const uint64_t pawns = leapers & ~knights, rooks = friend_->rooks;
+    // rook_extension and pawn_extension, rank by rank: a white pawn about to promote or
+    // blocked (not on its last rank), a black pawn on its first two ranks with the square ahead
+    // free; a rook on the second rank, and a white one on the seventh.
+    const uint64_t ranked = white_to_move
+                                ? (pawns & RANK_7) | (pawns & ~(RANK_7 | RANK_8) & occupied >> 1)
+                                : pawns & (RANK_7 | RANK_2) & empty << 1;
+    const int rook_ranks =
+        count_squares(rooks & RANK_2) + (white_to_move ? count_squares(rooks & RANK_7) : 0);
+    return STEP_EXTENSION * steps + 2 * (count_squares(ranked) + rook_ranks);
 }
 
 // The full pass: the side to move's men in square order, then castling and en passant.
@@ -443,7 +446,7 @@ void generate_moves(uint16_t min_prescore) {
         int added = 0;
         gen.out = capture_pass(gen.out, gen.enemy_attacked, min_prescore, gen.white_to_move, added);
         if constexpr (is_zarn16) extension += added;
-        if constexpr (is_zarn16) count_quiet_extension();
+        if constexpr (is_zarn16) extension += quiet_extension(gen.white_to_move);
         gen.castling();
     } else {
         gen.out = full_pass(gen);
