@@ -42,6 +42,24 @@ MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
     return out;
 }
 
+// The bits of a set of squares spread out to one byte per square, all bits set where the bit
+// is.
+inline void spread_squares(uint64_t squares, uint8_t* bytes) {
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    for (int s = 0; s < 64; s += 16) {
+        __m128i x = _mm_cvtsi32_si128(static_cast<int>(squares >> s & 0xFFFF));
+        x = _mm_unpacklo_epi8(x, x);
+        x = _mm_unpacklo_epi16(x, x);
+        x = _mm_unpacklo_epi32(x, x);
+        x = _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), x);
+    }
+#else
+    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1 ? 0xFF : 0;
+#endif
+}
+
 // The generator's working state while one list is built, kept in registers: where the next
 // entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
 // and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
@@ -49,6 +67,9 @@ MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
 struct Generator {
     MoveEntry* out;
     uint64_t enemy_attacked;  // the squares the opponent attacks
+    // The same, one byte per square for the full pass: a test is then one compare with memory,
+    // which leaves the registers to the walks.
+    const uint8_t* attacked_bytes;
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
@@ -99,8 +120,8 @@ struct Generator {
 
     void promotions(Square from, Square to) { out = zarn::promotions(out, from, to); }
 
-    // Whether the opponent attacks s, as a test of one bit.
-    bool attacked(Square s) const { return (enemy_attacked & 1ull << s) != 0; }
+    // Whether the opponent attacks s, in the full pass.
+    bool attacked(Square s) const { return attacked_bytes[s] != 0; }
 
     // The side to move is a template argument where the full pass asks at every square.
     template <bool white>
@@ -212,20 +233,21 @@ struct Generator {
         }
     }
 
+    bool is_attacked(Square s) const { return enemy_attacked >> s & 1; }
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
-        if (flags == 0 || attacked(friend_->king)) return;
+        if (flags == 0 || is_attacked(friend_->king)) return;
         if (white_to_move) {
-            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !attacked(F1))
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !is_attacked(F1))
                 push(WHITE_OO, BASE_PRESCORE);
             if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-                !attacked(D1))
+                !is_attacked(D1))
                 push(WHITE_OOO, BASE_PRESCORE);
         } else {
-            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !attacked(F8))
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !is_attacked(F8))
                 push(BLACK_OO, BASE_PRESCORE);
             if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-                !attacked(D8))
+                !is_attacked(D8))
                 push(BLACK_OOO, BASE_PRESCORE);
         }
     }
@@ -398,7 +420,15 @@ void Generator::all() {
     constexpr Piece first = white ? W_KING : B_KING;
     for_each_square(friend_->men, [this](Square s) {
         const Piece p = board[s];
-        switch (p - first) {  // by kind, counted from the side's king
+        // Pawns, the most of the men, before the jump by kind (counted from the side's king).
+        if (p == first + (W_PAWN - W_KING)) {
+            if constexpr (white)
+                white_pawn<every>(s);
+            else
+                black_pawn<every>(s);
+            return;
+        }
+        switch (p - first) {
             case W_KING - W_KING: steps<every, white>(s, p, king_targets); break;
             case W_QUEEN - W_KING: rays<every, white>(s, p, king_dirs[s]); break;
             case W_ROOK - W_KING:
@@ -407,12 +437,6 @@ void Generator::all() {
                 break;
             case W_BISHOP - W_KING: rays<every, white>(s, p, king_dirs[s] & BISHOP_DIRS); break;
             case W_KNIGHT - W_KING: steps<every, white>(s, p, knight_targets); break;
-            case W_PAWN - W_KING:
-                if constexpr (white)
-                    white_pawn<every>(s);
-                else
-                    black_pawn<every>(s);
-                break;
             default: break;
         }
     });
@@ -423,6 +447,9 @@ void Generator::all() {
 // The full lists, by filter and side to move. Apart from the capture search's lists, whose
 // calls then need not save the registers that these use.
 [[gnu::noinline]] MoveEntry* full_pass(Generator gen) {
+    alignas(16) uint8_t bytes[64];
+    spread_squares(gen.enemy_attacked, bytes);
+    gen.attacked_bytes = bytes;
     if (gen.min_prescore == ALL_MOVES) {
         if (gen.white_to_move)
             gen.all<true, true>();
@@ -440,8 +467,8 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, attacked_squares(*enemy), min_prescore,
-                  min_prescore <= BASE_PRESCORE, (ply & 1) == 0};
+    Generator gen{move_stack + move_sp, attacked_squares(*enemy),      nullptr,
+                  min_prescore,         min_prescore <= BASE_PRESCORE, (ply & 1) == 0};
     if (!gen.quiet_wanted) {
         int added = 0;
         gen.out = capture_pass(gen.out, gen.enemy_attacked, min_prescore, gen.white_to_move, added);
