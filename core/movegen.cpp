@@ -308,16 +308,15 @@ inline MoveEntry* put_capture(MoveEntry* out, Square from, Square to, int base, 
 // holds the same entries as the full pass gives, in another order, which the search's choice
 // by order key does not see. zarn16's extension counts each capture by its man's rule here,
 // and the rest of the rules after this pass.
-MoveEntry* capture_pass(MoveEntry* out, uint64_t defended, int min_prescore, bool white_to_move,
-                        int& added) {
+MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int min_prescore,
+                        bool white_to_move, int& added) {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
     const uint64_t own = friend_->men, occupied = own | enemy->men;
     // Knights and pawns: the men that neither slide nor are kings.
     const uint64_t leapers = own & ~(friend_->kings | friend_->straight | friend_->diagonal);
     const uint64_t* pawn_from = pawn_attackers.v[white_to_move ? 0 : 1];
-    for (uint64_t targets = enemy->men & attacked_squares(*friend_); targets;
-         targets &= targets - 1) {
+    for (; targets; targets &= targets - 1) {
         const Square t = __builtin_ctzll(targets);
         const Piece victim = board[t];
         const int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
@@ -467,16 +466,20 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, attacked_squares(*enemy),      nullptr,
-                  min_prescore,         min_prescore <= BASE_PRESCORE, (ply & 1) == 0};
-    if (!gen.quiet_wanted) {
-        int added = 0;
-        gen.out = capture_pass(gen.out, gen.enemy_attacked, min_prescore, gen.white_to_move, added);
-        if constexpr (is_zarn16) extension += added;
-        if constexpr (is_zarn16) extension += quiet_extension(gen.white_to_move);
-        gen.castling();
-    } else {
+    Generator gen{move_stack + move_sp, 0, nullptr, min_prescore, min_prescore <= BASE_PRESCORE,
+                  (ply & 1) == 0};
+    if (gen.quiet_wanted) {
+        gen.enemy_attacked = attacked_squares(*enemy);
         gen.out = full_pass(gen);
+    } else {
+        // The opponent's attacks matter only for a capture or castling.
+        const uint64_t targets = enemy->men & attacked_squares(*friend_);
+        if (targets != 0 || board[CASTLE_FLAGS] != 0) gen.enemy_attacked = attacked_squares(*enemy);
+        int added = 0;
+        gen.out = capture_pass(gen.out, targets, gen.enemy_attacked, min_prescore,
+                               gen.white_to_move, added);
+        if constexpr (is_zarn16) extension += added + quiet_extension(gen.white_to_move);
+        gen.castling();
     }
     move_sp = static_cast<int>(gen.out - move_stack);
 }
