@@ -70,6 +70,9 @@ struct Generator {
     // The same, one byte per square for the full pass: a test is then one compare with memory,
     // which leaves the registers to the walks.
     const uint8_t* attacked_bytes;
+    // In the full pass, the squares from which a pawn of the side to move would take one of the
+    // opponent's men (the files not yet checked), so that most pawns pass over their captures.
+    uint64_t pawn_takers;
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
@@ -196,11 +199,11 @@ struct Generator {
         int rank = rank_of(s), file = file_of(s);
         if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
         bool promotes = rank == 6;
-        if (file != 7 && is_black_piece(board[s + 9])) {
-            pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
-        }
-        if (file != 0 && is_black_piece(board[s - 7])) {
-            pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
+        if (pawn_takers >> s & 1) {
+            if (file != 7 && is_black_piece(board[s + 9]))
+                pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
+            if (file != 0 && is_black_piece(board[s - 7]))
+                pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
         }
         // The extension rule is applied where the square ahead is known.
         if (board[s + 1] == EMPTY) {
@@ -219,11 +222,11 @@ struct Generator {
         int rank = rank_of(s), file = file_of(s);
         if (rank == 0) return;
         bool promotes = rank == 1;
-        if (file != 7 && is_white_piece(board[s + 7])) {
-            pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
-        }
-        if (file != 0 && is_white_piece(board[s - 9])) {
-            pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
+        if (pawn_takers >> s & 1) {
+            if (file != 7 && is_white_piece(board[s + 7]))
+                pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
+            if (file != 0 && is_white_piece(board[s - 9]))
+                pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
         }
         if (board[s - 1] == EMPTY) {  // a blocked black pawn adds nothing
             if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
@@ -417,6 +420,8 @@ inline int count_squares(uint64_t squares) {
 template <bool every, bool white>
 void Generator::all() {
     constexpr Piece first = white ? W_KING : B_KING;
+    const uint64_t opponents = enemy->men;
+    pawn_takers = white ? opponents >> 9 | opponents << 7 : opponents >> 7 | opponents << 9;
     for_each_square(friend_->men, [this](Square s) {
         const Piece p = board[s];
         // Pawns, the most of the men, before the jump by kind (counted from the side's king).
@@ -466,7 +471,7 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, 0, nullptr, min_prescore, min_prescore <= BASE_PRESCORE,
+    Generator gen{move_stack + move_sp, 0, nullptr, 0, min_prescore, min_prescore <= BASE_PRESCORE,
                   (ply & 1) == 0};
     if (gen.quiet_wanted) {
         gen.enemy_attacked = attacked_squares(*enemy);
