@@ -1,5 +1,6 @@
 // Move generation in board order: the side to move's men square by square, then castling,
-// then en passant.
+// then en passant; the capture search's list target by target. The opponent's attacks are read
+// once per list, as the set attacked_squares gives.
 #include "core/movegen.h"
 
 #include <algorithm>
@@ -61,17 +62,19 @@ inline void spread_squares(uint64_t squares, uint8_t* bytes) {
 }
 
 // The generator's working state while one list is built, kept in registers: where the next
-// entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
-// and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
-// which lets every move through: the search's full lists then skip the tests against it.
+// entry goes (move_sp is written once, at the end), the squares the opponent attacks, the
+// filter and the side to move. The steps below take `every` true when min_prescore is 0
+// (ALL_MOVES), which lets every move through: the search's full lists then skip the tests against
+// it.
 struct Generator {
     MoveEntry* out;
     uint64_t enemy_attacked;  // the squares the opponent attacks
     // The same, one byte per square for the full pass: a test is then one compare with memory,
     // which leaves the registers to the walks.
     const uint8_t* attacked_bytes;
-    // In the full pass, the squares from which a pawn of the side to move would take one of the
-    // opponent's men (the files not yet checked), so that most pawns pass over their captures.
+    // In the full pass, the squares from which a pawn of the side to move may take one of the
+    // opponent's men, so that most pawns pass over their captures: the shifts that give them
+    // wrap round the board's edges, which the pawn's own tests then rule out.
     uint64_t pawn_takers;
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
@@ -123,8 +126,9 @@ struct Generator {
 
     void promotions(Square from, Square to) { out = zarn::promotions(out, from, to); }
 
-    // Whether the opponent attacks s, in the full pass.
+    // Whether the opponent attacks s: by the bytes, in the full pass only, and by the bits.
     bool attacked(Square s) const { return attacked_bytes[s] != 0; }
+    bool is_attacked(Square s) const { return enemy_attacked >> s & 1; }
 
     // The side to move is a template argument where the full pass asks at every square.
     template <bool white>
@@ -236,7 +240,6 @@ struct Generator {
         }
     }
 
-    bool is_attacked(Square s) const { return enemy_attacked >> s & 1; }
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
         if (flags == 0 || is_attacked(friend_->king)) return;
