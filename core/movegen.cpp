@@ -1,5 +1,6 @@
 // Move generation in board order: the side to move's men square by square, then castling,
-// then en passant.
+// then en passant; the capture search's list target by target. The opponent's attacks are read
+// once per list, as the set attacked_squares gives.
 #include "core/movegen.h"
 
 #include <algorithm>
@@ -32,13 +33,49 @@ constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
     return (rank == 6 || rank == 1) && ahead_empty ? 2 : 0;
 }
 
+// Promotions and castling are always generated, whatever min_prescore asks for.
+MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
+    const Move m = make_move_value(from, to) | SPECIAL;
+    const HistoryValue h = history[history_index(m)];
+    for (int code = 0; code < 4; code++)
+        *out++ = {static_cast<int16_t>(m + (code << 13)),
+                  static_cast<uint16_t>(BASE_PRESCORE | static_cast<uint16_t>(h))};
+    return out;
+}
+
+// The bits of a set of squares spread out to one byte per square, all bits set where the bit
+// is.
+inline void spread_squares(uint64_t squares, uint8_t* bytes) {
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    for (int s = 0; s < 64; s += 16) {
+        __m128i x = _mm_cvtsi32_si128(static_cast<int>(squares >> s & 0xFFFF));
+        x = _mm_unpacklo_epi8(x, x);
+        x = _mm_unpacklo_epi16(x, x);
+        x = _mm_unpacklo_epi32(x, x);
+        x = _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), x);
+    }
+#else
+    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1 ? 0xFF : 0;
+#endif
+}
+
 // The generator's working state while one list is built, kept in registers: where the next
-// entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
-// and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
-// which lets every move through: the search's full lists then skip the tests against it.
+// entry goes (move_sp is written once, at the end), the squares the opponent attacks, the
+// filter and the side to move. The steps below take `every` true when min_prescore is 0
+// (ALL_MOVES), which lets every move through: the search's full lists then skip the tests against
+// it.
 struct Generator {
     MoveEntry* out;
-    const uint8_t* enemy_attack;
+    uint64_t enemy_attacked;  // the squares the opponent attacks
+    // The same, one byte per square for the full pass: a test is then one compare with memory,
+    // which leaves the registers to the walks.
+    const uint8_t* attacked_bytes;
+    // In the full pass, the squares from which a pawn of the side to move may take one of the
+    // opponent's men, so that most pawns pass over their captures: the shifts that give them
+    // wrap round the board's edges, which the pawn's own tests then rule out.
+    uint64_t pawn_takers;
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
@@ -61,7 +98,7 @@ struct Generator {
     template <bool every>
     void quiet(Square from, Square to, Piece mover, int flags = 0) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (attacked(to)) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // The same for a move without flags from a man whose value `mover_value` is the one
@@ -69,13 +106,13 @@ struct Generator {
     template <bool every>
     void quiet_plain(Move from_bits, Square to, int mover_value) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= mover_value;
+        if (attacked(to)) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (attacked(to)) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // A move to a square that may be empty or hold a man of the opponent.
@@ -87,17 +124,19 @@ struct Generator {
             quiet<every>(from, to, mover, flags);
     }
 
-    // Promotions and castling are always generated, whatever min_prescore asks for.
-    void promotions(Square from, Square to) {
-        Move m = make_move_value(from, to) | SPECIAL;
-        for (int code = 0; code < 4; code++) push(m + (code << 13), BASE_PRESCORE);
+    void promotions(Square from, Square to) { out = zarn::promotions(out, from, to); }
+
+    // Whether the opponent attacks s: by the bytes, in the full pass only, and by the bits.
+    bool attacked(Square s) const { return attacked_bytes[s] != 0; }
+    bool is_attacked(Square s) const { return enemy_attacked >> s & 1; }
+
+    // The side to move is a template argument where the full pass asks at every square.
+    template <bool white>
+    static bool is_opponent(Piece p) {
+        return white ? is_black_piece(p) : is_white_piece(p);
     }
 
-    bool is_opponent(Piece p) const {
-        return white_to_move ? is_black_piece(p) : is_white_piece(p);
-    }
-
-    template <bool every>
+    template <bool every, bool white>
     void steps(Square s, Piece mover, const Targets& targets) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
@@ -107,14 +146,14 @@ struct Generator {
             if (q == EMPTY) {
                 if constexpr (is_zarn16) extension += STEP_EXTENSION;
                 if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
-            } else if (is_opponent(q)) {
+            } else if (is_opponent<white>(q)) {
                 if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
                 capture<every>(s, t, mover, q);
             }
         }
     }
 
-    template <bool every>
+    template <bool every, bool white>
     void rays(Square s, Piece mover, unsigned dirs) {
         const Move from_bits = make_move_value(s, 0);
         const int mover_value = prescore_piece_value[mover];
@@ -133,7 +172,7 @@ struct Generator {
                     if (!(king_dirs[t] & d)) break;
                     continue;
                 }
-                if (is_opponent(q)) {
+                if (is_opponent<white>(q)) {
                     if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
                     capture<every>(s, t, mover, q);
                 }
@@ -164,11 +203,11 @@ struct Generator {
         int rank = rank_of(s), file = file_of(s);
         if (rank == 7) return;  // only a set-up puts a pawn here; it has no move
         bool promotes = rank == 6;
-        if (file != 7 && is_black_piece(board[s + 9])) {
-            pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
-        }
-        if (file != 0 && is_black_piece(board[s - 7])) {
-            pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
+        if (pawn_takers >> s & 1) {
+            if (file != 7 && is_black_piece(board[s + 9]))
+                pawn_capture<every>(s, s + 9, W_PAWN, board[s + 9], promotes);
+            if (file != 0 && is_black_piece(board[s - 7]))
+                pawn_capture<every>(s, s - 7, W_PAWN, board[s - 7], promotes);
         }
         // The extension rule is applied where the square ahead is known.
         if (board[s + 1] == EMPTY) {
@@ -176,7 +215,7 @@ struct Generator {
             pawn_step<every>(s, s + 1, W_PAWN, promotes);
             if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
                 // The double step is special only when an en-passant reply is possible.
-                quiet<every>(s, s + 2, W_PAWN, enemy_attack[s + 1] ? SPECIAL : 0);
+                quiet<every>(s, s + 2, W_PAWN, attacked(s + 1) ? SPECIAL : 0);
         } else {
             if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, false);
         }
@@ -187,34 +226,34 @@ struct Generator {
         int rank = rank_of(s), file = file_of(s);
         if (rank == 0) return;
         bool promotes = rank == 1;
-        if (file != 7 && is_white_piece(board[s + 7])) {
-            pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
-        }
-        if (file != 0 && is_white_piece(board[s - 9])) {
-            pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
+        if (pawn_takers >> s & 1) {
+            if (file != 7 && is_white_piece(board[s + 7]))
+                pawn_capture<every>(s, s + 7, B_PAWN, board[s + 7], promotes);
+            if (file != 0 && is_white_piece(board[s - 9]))
+                pawn_capture<every>(s, s - 9, B_PAWN, board[s - 9], promotes);
         }
         if (board[s - 1] == EMPTY) {  // a blocked black pawn adds nothing
             if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
             pawn_step<every>(s, s - 1, B_PAWN, promotes);
             if (rank == 6 && board[s - 2] == EMPTY && (every || quiet_wanted))
-                quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
+                quiet<every>(s, s - 2, B_PAWN, attacked(s - 1) ? SPECIAL : 0);
         }
     }
 
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
-        if (flags == 0 || enemy_attack[friend_->king]) return;
+        if (flags == 0 || is_attacked(friend_->king)) return;
         if (white_to_move) {
-            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy_attack[F1])
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !is_attacked(F1))
                 push(WHITE_OO, BASE_PRESCORE);
             if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-                !enemy_attack[D1])
+                !is_attacked(D1))
                 push(WHITE_OOO, BASE_PRESCORE);
         } else {
-            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy_attack[F8])
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !is_attacked(F8))
                 push(BLACK_OO, BASE_PRESCORE);
             if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-                !enemy_attack[D8])
+                !is_attacked(D8))
                 push(BLACK_OOO, BASE_PRESCORE);
         }
     }
@@ -229,71 +268,116 @@ struct Generator {
         if (file_of(e) != 7 && board[e + 8] == pawn) move_to<every>(e + 8, to, pawn, SPECIAL);
     }
 
-    void captures();
-    template <bool every>
+    template <bool every, bool white>
     void all();
 };
 
-// The capture search's list: with quiet moves ruled out by min_prescore (and en passant too, which
-// gains nothing), only captures, promotions and castling remain. A capture lands on an
-// opponent's man that the side to move attacks, so the generator starts from those targets
-// and finds their attackers; the list holds the same entries as the full pass gives, in
-// another order, which the search's choice by order key does not see. zarn16's extension
-// counts each capture by its man's rule here, and the rest of the rules after this pass.
-void Generator::captures() {
+// The squares from which a pawn of either side takes on each square, toward the a-file first
+// (its lower square) and then toward the h-file: a white pawn takes from one rank below, a
+// black pawn from one rank above.
+struct PawnAttackers {
+    uint64_t v[2][64];  // by the side to move (0 White), then square
+};
+constexpr PawnAttackers make_pawn_attackers() {
+    PawnAttackers a{};
+    for (int t = 0; t < 64; t++) {
+        const int file = file_of(t), rank = rank_of(t);
+        if (rank > 0) {
+            if (file > 0) a.v[0][t] |= 1ull << (t - 9);
+            if (file < 7) a.v[0][t] |= 1ull << (t + 7);
+        }
+        if (rank < 7) {
+            if (file > 0) a.v[1][t] |= 1ull << (t - 7);
+            if (file < 7) a.v[1][t] |= 1ull << (t + 9);
+        }
+    }
+    return a;
+}
+inline constexpr PawnAttackers pawn_attackers = make_pawn_attackers();
+
+// One capture of the capture search's list, kept when it reaches min_prescore. `base` is the
+// base with the victim's gain; `defended` whether the opponent attacks the victim's square.
+inline MoveEntry* put_capture(MoveEntry* out, Square from, Square to, int base, bool defended,
+                              Piece mover, int min_prescore) {
+    if (defended) base -= prescore_piece_value[mover];
+    if (base < min_prescore) return out;
+    const Move m = make_move_value(from, to);
+    *out = {static_cast<int16_t>(m),
+            static_cast<uint16_t>(base | static_cast<uint16_t>(history[m]))};
+    return out + 1;
+}
+
+// The capture search's list: with quiet moves ruled out by min_prescore (and en passant too,
+// which gains nothing), only captures, promotions and castling remain. A capture lands on an
+// opponent's man that the side to move attacks, so the pass starts from those targets and
+// finds their attackers, as sets: pawns, knights, kings, then the sliders line by line. The list
+// holds the same entries as the full pass gives, in another order, which the search's choice
+// by order key does not see. zarn16's extension counts each capture by its man's rule here,
+// and the rest of the rules after this pass.
+MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int min_prescore,
+                        bool white_to_move, int& added) {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
-    const uint64_t occupied = white->men | black->men;
-    uint64_t targets = 0;
-    for_each_square(enemy->men, [&](Square t) {
-        if (friend_->attack[t]) targets |= 1ull << t;
-    });
-    for_each_square(targets, [&](Square t) {
-        int file = file_of(t), rank = rank_of(t);
+    const uint64_t own = friend_->men, occupied = own | enemy->men;
+    // Knights and pawns: the men that neither slide nor are kings.
+    const uint64_t leapers = own & ~(friend_->kings | friend_->straight | friend_->diagonal);
+    const uint64_t* pawn_from = pawn_attackers.v[white_to_move ? 0 : 1];
+    for (; targets; targets &= targets - 1) {
+        const Square t = __builtin_ctzll(targets);
         const Piece victim = board[t];
-        // Pawns: a white pawn takes from one rank below, a black pawn from one rank above.
-        if (white_to_move ? rank > 0 : rank < 7) {
-            Square west = white_to_move ? t - 9 : t - 7, east = white_to_move ? t + 7 : t + 9;
-            bool promotes = rank == (white_to_move ? 7 : 0);
-            if (file != 0 && board[west] == own_pawn)
-                pawn_capture<false>(west, t, own_pawn, victim, promotes);
-            if (file != 7 && board[east] == own_pawn)
-                pawn_capture<false>(east, t, own_pawn, victim, promotes);
+        const int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
+        const bool guarded = defended >> t & 1;
+        const bool promotes = rank_of(t) == (white_to_move ? 7 : 0);
+        for (uint64_t from = pawn_from[t] & leapers; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if (board[s] != own_pawn) continue;
+            if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+            out = promotes ? promotions(out, s, t)
+                           : put_capture(out, s, t, base, guarded, own_pawn, min_prescore);
         }
-        for_each_square(knight_masks.v[t] & friend_->men, [&](Square s) {
-            if (board[s] != own_knight) return;
-            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
-            capture<false>(s, t, own_knight, victim);
-        });
-        for_each_square(king_masks.v[t] & friend_->kings, [&](Square s) {
-            if constexpr (is_zarn16) extension += LEAPER_CAPTURE_EXTENSION;
-            capture<false>(s, t, board[s], victim);
-        });
+        for (uint64_t from = knight_masks.v[t] & leapers; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if (board[s] != own_knight) continue;
+            if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
+            out = put_capture(out, s, t, base, guarded, own_knight, min_prescore);
+        }
+        for (uint64_t from = king_masks.v[t] & friend_->kings; from; from &= from - 1) {
+            const Square s = __builtin_ctzll(from);
+            if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
+            out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
+        }
         // Sliders: on each line through t that holds one of ours, the first man from t either
         // way, if it is such a slider.
+        const uint64_t straight = cross_masks.straight[t] & friend_->straight,
+                       diagonal = cross_masks.diagonal[t] & friend_->diagonal;
+        if ((straight | diagonal) == 0) continue;
         for (int k = 0; k < 4; k++) {
-            const uint64_t sliders =
-                line_masks.v[t][k] & (k & 1 ? friend_->diagonal : friend_->straight);
+            const uint64_t sliders = line_masks.v[t][k] & (k & 1 ? diagonal : straight);
             if (sliders == 0) continue;
-            int reach;
-            Square up = first_man(t, k, occupied, &reach),
-                   down = first_man(t, k + 4, occupied, &reach);
-            if (up >= 0 && (sliders >> up & 1)) {
-                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                capture<false>(up, t, board[up], victim);
+            // The first man upwards is the lowest bit of the ray's men, downwards the highest;
+            // with no man downwards that is a1, which then holds no slider of this line.
+            const uint64_t up = ray_masks.v[t][k] & occupied,
+                           down = ray_masks.v[t][k + 4] & occupied;
+            if (const uint64_t first = up & (0 - up) & sliders) {
+                const Square s = __builtin_ctzll(first);
+                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+                out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
-            if (down >= 0 && (sliders >> down & 1)) {
-                if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                capture<false>(down, t, board[down], victim);
+            const Square below = 63 - __builtin_clzll(down | 1);
+            if (sliders >> below & 1) {
+                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+                out = put_capture(out, below, t, base, guarded, board[below], min_prescore);
             }
         }
-    });
+    }
     // Promotions by a step ahead (rank 7 for White, rank 2 for Black).
     const uint64_t last_step = white_to_move ? 0x4040404040404040ull : 0x0202020202020202ull;
-    for_each_square(friend_->men & last_step, [&](Square s) {
-        Square ahead = white_to_move ? s + 1 : s - 1;
-        if (board[s] == own_pawn && board[ahead] == EMPTY) promotions(s, ahead);
-    });
+    for (uint64_t from = leapers & last_step; from; from &= from - 1) {
+        const Square s = __builtin_ctzll(from);
+        const Square ahead = white_to_move ? s + 1 : s - 1;
+        if (board[s] == own_pawn && board[ahead] == EMPTY) out = promotions(out, s, ahead);
+    }
+    return out;
 }
 
 // The number of squares in a set of a few (without the machine's own count instruction,
@@ -304,55 +388,62 @@ inline int count_squares(uint64_t squares) {
     return n;
 }
 
-// The rules' parts besides the captures, for the capture pass, which walks no quiet move.
-[[maybe_unused]] void count_quiet_extension() {  // zarn17 has no use for it
-    const uint64_t empty = ~(white->men | black->men);
-    for_each_square(friend_->men, [empty](Square s) {
-        const int rank = rank_of(s);
-        const Piece p = board[s];
-        switch (p) {
-            case W_KING:
-            case B_KING:
-                extension += STEP_EXTENSION * count_squares(king_masks.v[s] & empty);
-                break;
-            case W_KNIGHT:
-            case B_KNIGHT:
-                extension += STEP_EXTENSION * count_squares(knight_masks.v[s] & empty);
-                break;
-            case W_ROOK:
-            case B_ROOK: extension += rook_extension(s, p); break;
-            case W_PAWN:
-                extension += pawn_extension(rank, p, rank == 7 || board[s + 1] == EMPTY);
-                break;
-            case B_PAWN:
-                extension += pawn_extension(rank, p, rank != 0 && board[s - 1] == EMPTY);
-                break;
-            default: break;
-        }
-    });
+// The rules' parts besides the captures, for the capture pass, which walks no quiet move;
+// the rules per man turn into counts of sets. Only knights and pawns need the board to tell
+// them apart.
+[[maybe_unused]] int quiet_extension(bool white_to_move) {  // zarn17 has no use for it
+    constexpr uint64_t RANK_2 = 0x0202020202020202ull, RANK_7 = RANK_2 << 5, RANK_8 = RANK_2 << 6;
+    const uint64_t occupied = white->men | black->men, empty = ~occupied;
+    const uint64_t leapers =
+        friend_->men & ~(friend_->kings | friend_->straight | friend_->diagonal);
+    const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
+    int steps = 0;
+    uint64_t knights = 0;
+    for (uint64_t men = leapers; men; men &= men - 1) {
+        const Square s = __builtin_ctzll(men);
+        if (board[s] != own_knight) continue;
+        knights |= 1ull << s;
+        steps += count_squares(knight_masks.v[s] & empty);
+    }
+    for (uint64_t kings = friend_->kings; kings; kings &= kings - 1)
+        steps += count_squares(king_masks.v[__builtin_ctzll(kings)] & empty);
+    const uint64_t pawns = leapers & ~knights, rooks = friend_->rooks;
+    // rook_extension and pawn_extension, rank by rank: a white pawn about to promote or
+    // blocked (not on its last rank), a black pawn on its first two ranks with the square ahead
+    // free; a rook on the second rank, and a white one on the seventh.
+    const uint64_t ranked = white_to_move
+                                ? (pawns & RANK_7) | (pawns & ~(RANK_7 | RANK_8) & occupied >> 1)
+                                : pawns & (RANK_7 | RANK_2) & empty << 1;
+    const int rook_ranks =
+        count_squares(rooks & RANK_2) + (white_to_move ? count_squares(rooks & RANK_7) : 0);
+    return STEP_EXTENSION * steps + 2 * (count_squares(ranked) + rook_ranks);
 }
 
 // The full pass: the side to move's men in square order, then castling and en passant.
-template <bool every>
+template <bool every, bool white>
 void Generator::all() {
+    constexpr Piece first = white ? W_KING : B_KING;
+    const uint64_t opponents = enemy->men;
+    pawn_takers = white ? opponents >> 9 | opponents << 7 : opponents >> 7 | opponents << 9;
     for_each_square(friend_->men, [this](Square s) {
-        Piece p = board[s];
-        switch (p) {
-            case W_KING:
-            case B_KING: steps<every>(s, p, king_targets); break;
-            case W_QUEEN:
-            case B_QUEEN: rays<every>(s, p, king_dirs[s]); break;
-            case W_ROOK:
-            case B_ROOK:
+        const Piece p = board[s];
+        // Pawns, the most of the men, before the jump by kind (counted from the side's king).
+        if (p == first + (W_PAWN - W_KING)) {
+            if constexpr (white)
+                white_pawn<every>(s);
+            else
+                black_pawn<every>(s);
+            return;
+        }
+        switch (p - first) {
+            case W_KING - W_KING: steps<every, white>(s, p, king_targets); break;
+            case W_QUEEN - W_KING: rays<every, white>(s, p, king_dirs[s]); break;
+            case W_ROOK - W_KING:
                 if constexpr (is_zarn16) extension += rook_extension(s, p);
-                rays<every>(s, p, king_dirs[s] & ROOK_DIRS);
+                rays<every, white>(s, p, king_dirs[s] & ROOK_DIRS);
                 break;
-            case W_BISHOP:
-            case B_BISHOP: rays<every>(s, p, king_dirs[s] & BISHOP_DIRS); break;
-            case W_KNIGHT:
-            case B_KNIGHT: steps<every>(s, p, knight_targets); break;
-            case W_PAWN: white_pawn<every>(s); break;
-            case B_PAWN: black_pawn<every>(s); break;
+            case W_BISHOP - W_KING: rays<every, white>(s, p, king_dirs[s] & BISHOP_DIRS); break;
+            case W_KNIGHT - W_KING: steps<every, white>(s, p, knight_targets); break;
             default: break;
         }
     });
@@ -360,19 +451,43 @@ void Generator::all() {
     en_passant<every>();
 }
 
+// The full lists, by filter and side to move. Apart from the capture search's lists, whose
+// calls then need not save the registers that these use.
+[[gnu::noinline]] MoveEntry* full_pass(Generator gen) {
+    alignas(16) uint8_t bytes[64];
+    spread_squares(gen.enemy_attacked, bytes);
+    gen.attacked_bytes = bytes;
+    if (gen.min_prescore == ALL_MOVES) {
+        if (gen.white_to_move)
+            gen.all<true, true>();
+        else
+            gen.all<true, false>();
+    } else {
+        if (gen.white_to_move)
+            gen.all<false, true>();
+        else
+            gen.all<false, false>();
+    }
+    return gen.out;
+}
+
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, enemy->attack, min_prescore, min_prescore <= BASE_PRESCORE,
+    Generator gen{move_stack + move_sp, 0, nullptr, 0, min_prescore, min_prescore <= BASE_PRESCORE,
                   (ply & 1) == 0};
-    if (!gen.quiet_wanted) {
-        gen.captures();
-        if constexpr (is_zarn16) count_quiet_extension();
-        gen.castling();
-    } else if (min_prescore == ALL_MOVES) {
-        gen.all<true>();
+    if (gen.quiet_wanted) {
+        gen.enemy_attacked = attacked_squares(*enemy);
+        gen.out = full_pass(gen);
     } else {
-        gen.all<false>();
+        // The opponent's attacks matter only for a capture or castling.
+        const uint64_t targets = enemy->men & attacked_squares(*friend_);
+        if (targets != 0 || board[CASTLE_FLAGS] != 0) gen.enemy_attacked = attacked_squares(*enemy);
+        int added = 0;
+        gen.out = capture_pass(gen.out, targets, gen.enemy_attacked, min_prescore,
+                               gen.white_to_move, added);
+        if constexpr (is_zarn16) extension += added + quiet_extension(gen.white_to_move);
+        gen.castling();
     }
     move_sp = static_cast<int>(gen.out - move_stack);
 }
