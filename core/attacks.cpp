@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/rays.h"
+#include "core/sliders.h"
 
 namespace zarn {
 
@@ -22,125 +23,125 @@ namespace {
 
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 
-// For each direction k, the squares with no step that way: where its rays end.
-struct RayEnds {
-    uint64_t v[8];
-};
-constexpr RayEnds make_ray_ends() {
-    RayEnds e{};
-    for (int k = 0; k < 8; k++)
-        for (int s = 0; s < 64; s++)
-            if (!(king_dirs[s] & (1 << k))) e.v[k] |= 1ull << s;
-    return e;
-}
-constexpr RayEnds ray_ends = make_ray_ends();
-
-// Adds delta along the ray from s in direction k up to and including the first man. The walk
-// steps square by square and stops on a man or at the edge, both told by one bitboard.
-inline void count_reach(SideRecord& side, Square s, int k, uint64_t occupied, int delta) {
-    const uint64_t ends = ray_ends.v[k];
-    if (ends >> s & 1) return;
-    const uint64_t stops = occupied | ends;
-    const int step = king_step[1 << k];
-    for (Square t = s + step;; t += step) {
-        side.attack[t] = static_cast<uint8_t>(side.attack[t] + delta);
-        if (stops >> t & 1) break;
+// One more attacker on every square of `squares` (delta 1), or one fewer (-1): a carry or
+// borrow chain over the planes.
+template <int delta>
+[[gnu::always_inline]] inline void count_squares(SideRecord& side, uint64_t squares) {
+#pragma GCC unroll 5
+    for (int i = 0; i < ATTACK_PLANES && squares != 0; i++) {
+        const uint64_t plane = side.attack_planes[i];
+        side.attack_planes[i] = plane ^ squares;
+        squares &= delta > 0 ? plane : ~plane;
     }
 }
 
-// count_reach in the directions first, first + stride, ... below 8. Unrolled, so that each
-// ray's step and edge are constants.
-template <int first, int stride>
-[[gnu::always_inline]] inline void count_slider_rays(SideRecord& side, Square s, uint64_t occupied,
-                                                     int delta) {
-#pragma GCC unroll 8
-    for (int k = first; k < 8; k += stride) count_reach(side, s, k, occupied, delta);
+// For two squares on one line, the ray from the second onward, away from the first: where a
+// slider on the first reaches past the second once that has emptied. 0 off a common line.
+struct Beyond {
+    uint64_t v[64][64];
+};
+constexpr Beyond make_beyond() {
+    Beyond b{};
+    for (int from = 0; from < 64; from++)
+        for (int k = 0; k < 8; k++)
+            for (uint64_t on = ray_masks.v[from][k]; on; on &= on - 1)
+                b.v[from][__builtin_ctzll(on)] = ray_masks.v[__builtin_ctzll(on)][k];
+    return b;
 }
+constexpr Beyond beyond = make_beyond();
 
-inline void count_steps(SideRecord& side, Square s, const Targets& targets, int delta) {
-    for (int i = 0, n = targets.count[s]; i < n; i++)
-        side.attack[targets.square[s][i]] =
-            static_cast<uint8_t>(side.attack[targets.square[s][i]] + delta);
+// The squares a pawn attacks, none from its last rank (only a set-up puts one there).
+struct PawnMasks {
+    uint64_t white[64], black[64];
+};
+constexpr PawnMasks make_pawn_masks() {
+    PawnMasks m{};
+    for (int s = 0; s < 64; s++) {
+        const int file = file_of(s), rank = rank_of(s);
+        if (rank != 7 && file != 7) m.white[s] |= 1ull << (s + 9);
+        if (rank != 7 && file != 0) m.white[s] |= 1ull << (s - 7);
+        if (rank != 0 && file != 7) m.black[s] |= 1ull << (s + 7);
+        if (rank != 0 && file != 0) m.black[s] |= 1ull << (s - 9);
+    }
+    return m;
 }
+constexpr PawnMasks pawn_masks = make_pawn_masks();
 
-// Adds man p on s to its side's records (delta 1) or takes it away (-1): delta on every
-// square it attacks, its rays stopping at the men of `occupied` (whether s is among them
-// makes no difference); its square among the side's men (and kings, rooks, sliders), the
-// king's square, the pawn count of its file; its part of the key and of piece_square_sum.
-// One switch on the man serves both halves, and both the updates and the count from scratch.
-[[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta, uint64_t occupied) {
+// Adds man p on s to its side's records (delta 1) or takes it away (-1): its attack set, its
+// rays stopping at the men of `occupied` (whether s is among them makes no difference); its
+// square among the side's men (and kings, rooks, sliders), the king's square, the pawn count
+// of its file; its part of the key and of piece_square_sum. One switch on the man serves
+// both halves, and both the updates and the count from scratch.
+template <int delta>
+[[gnu::always_inline]] inline void count_man(Square s, Piece p, uint64_t occupied) {
     SideRecord& side = side_of(p);
     const uint64_t bit = 1ull << s;
-    int file = file_of(s), rank = rank_of(s);
+    const int file = file_of(s);
+    uint64_t attacks = 0;
     side.men ^= bit;
     switch (p) {
         case W_QUEEN:
         case B_QUEEN:
             side.straight ^= bit;
             side.diagonal ^= bit;
-            count_slider_rays<0, 1>(side, s, occupied, delta);  // all eight
+            attacks = rook_attacks(s, occupied) | bishop_attacks(s, occupied);
             break;
         case W_ROOK:
         case B_ROOK:
             side.rooks ^= bit;
             side.straight ^= bit;
-            count_slider_rays<0, 2>(side, s, occupied, delta);  // N, E, S, W
+            attacks = rook_attacks(s, occupied);
             break;
         case W_BISHOP:
         case B_BISHOP:
             side.diagonal ^= bit;
-            count_slider_rays<1, 2>(side, s, occupied, delta);  // NE, SE, SW, NW
+            attacks = bishop_attacks(s, occupied);
             break;
         case W_KING:
         case B_KING:
             side.kings ^= bit;
             side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
-            count_steps(side, s, king_targets, delta);
+            attacks = king_masks.v[s];
             break;
         case W_KNIGHT:
-        case B_KNIGHT: count_steps(side, s, knight_targets, delta); break;
+        case B_KNIGHT: attacks = knight_masks.v[s]; break;
         case W_PAWN:
             side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
-            if (rank == 7) break;  // only a set-up puts a pawn here; it attacks nothing
-            if (file != 7) side.attack[s + 9] = static_cast<uint8_t>(side.attack[s + 9] + delta);
-            if (file != 0) side.attack[s - 7] = static_cast<uint8_t>(side.attack[s - 7] + delta);
+            attacks = pawn_masks.white[s];
             break;
         case B_PAWN:
             side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
-            if (rank == 0) break;
-            if (file != 7) side.attack[s + 7] = static_cast<uint8_t>(side.attack[s + 7] + delta);
-            if (file != 0) side.attack[s - 9] = static_cast<uint8_t>(side.attack[s - 9] + delta);
+            attacks = pawn_masks.black[s];
             break;
         default: break;
     }
+    count_squares<delta>(side, attacks);
     attacks_key ^= zobrist[p - 1][s];
     piece_square_sum += delta * piece_square[p - 1][s];
 }
 
 // The sliders whose rays cross the empty square s: after s has emptied they reach on past it
-// (delta 1), after it has filled they stop there (-1). Each line through s that holds a man
-// sliding along it is looked at from both ends; the first man at either end is such a slider
-// or stops the rays of those behind it.
-[[gnu::always_inline]] inline void count_rays_over(Square s, int delta) {
-    if (white->attack[s] == 0 && black->attack[s] == 0) return;  // no ray reaches s at all
+// (delta 1), after it has filled they stop there (-1). Those are the sliders that a slider of
+// their kind on s would attack, and each reaches on over s as far as that slider would,
+// along its own line. Rays from s in different directions share no square, so each side's
+// squares gather into one set.
+template <int delta>
+[[gnu::always_inline]] inline void count_rays_over(Square s) {
     const uint64_t occupied = white->men | black->men;
     const uint64_t straight = white->straight | black->straight;
     const uint64_t diagonal = white->diagonal | black->diagonal;
     // A square with no slider on its lines needs no look along them.
     if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
-#pragma GCC unroll 4
-    // Unrolled: each line's masks and direction are then constants.
-    for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
-        const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
-        if (sliders == 0) continue;
-        int reach;
-        Square up = first_man(s, k, occupied, &reach);
-        Square down = first_man(s, k + 4, occupied, &reach);
-        if (down >= 0 && (sliders >> down & 1))
-            count_reach(side_of(board[down]), s, k, occupied, delta);
-        if (up >= 0 && (sliders >> up & 1))
-            count_reach(side_of(board[up]), s, k + 4, occupied, delta);
-    }
+    const uint64_t lines = rook_attacks(s, occupied), diagonals = bishop_attacks(s, occupied);
+    const uint64_t seen = (lines & straight) | (diagonals & diagonal);
+    if (seen == 0) return;
+    uint64_t white_squares = 0, black_squares = 0;
+    for_each_square(seen, [&](Square slider) {
+        const uint64_t squares = (lines | diagonals) & beyond.v[slider][s];
+        *(white->men >> slider & 1 ? &white_squares : &black_squares) |= squares;
+    });
+    count_squares<delta>(*white, white_squares);
+    count_squares<delta>(*black, black_squares);
 }
 
 }  // namespace
@@ -150,16 +151,16 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 void lift_man(Square s) {
     Piece p = board[s];
     if (p == EMPTY) return;
-    count_man(s, p, -1, white->men | black->men);
+    count_man<-1>(s, p, white->men | black->men);
     board[s] = EMPTY;
-    count_rays_over(s, +1);
+    count_rays_over<+1>(s);
 }
 
 void put_man(Square s, Piece p) {
     if (p == EMPTY) return;
     board[s] = p;
-    count_man(s, p, +1, white->men | black->men);
-    count_rays_over(s, -1);
+    count_man<+1>(s, p, white->men | black->men);
+    count_rays_over<-1>(s);
 }
 
 void replace_man(Square s, Piece p) {
@@ -169,9 +170,9 @@ void replace_man(Square s, Piece p) {
         put_man(s, p);
         return;
     }
-    count_man(s, old, -1, white->men | black->men);
+    count_man<-1>(s, old, white->men | black->men);
     board[s] = p;
-    count_man(s, p, +1, white->men | black->men);
+    count_man<+1>(s, p, white->men | black->men);
 }
 
 void shift_man(Square from, Square to) {
@@ -180,21 +181,15 @@ void shift_man(Square from, Square to) {
         lift_man(to);
         return;
     }
-    count_man(from, man, -1, white->men | black->men);
+    count_man<-1>(from, man, white->men | black->men);
     board[from] = EMPTY;
-    count_rays_over(from, +1);
-    if (victim != EMPTY) count_man(to, victim, -1, white->men | black->men);
+    count_rays_over<+1>(from);
+    if (victim != EMPTY) count_man<-1>(to, victim, white->men | black->men);
     board[to] = man;
-    count_man(to, man, +1, white->men | black->men);
-    if (victim == EMPTY) count_rays_over(to, -1);
+    count_man<+1>(to, man, white->men | black->men);
+    if (victim == EMPTY) count_rays_over<-1>(to);
 }
 
-// GCC 12 follows the walk over the board into count_reach and warns of rays running off the
-// records, which the rays' ends rule out; the updates inline the same walk without it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#endif
 // The count from scratch, man by man with the same count_man that the updates use, but with
 // every ray stopping at the men of the whole board: the every-node consistency tests compare
 // the records that the updates keep against it.
@@ -206,11 +201,8 @@ void compute_attacks() {
     piece_square_sum = 0;
     uint64_t occupied = 0;
     for_each_piece([&occupied](Square s, Piece) { occupied |= 1ull << s; });
-    for_each_piece([occupied](Square s, Piece p) { count_man(s, p, +1, occupied); });
+    for_each_piece([occupied](Square s, Piece p) { count_man<+1>(s, p, occupied); });
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 void recount_piece_square_sum() {
     int32_t sum = 0;
@@ -225,9 +217,9 @@ namespace zarn {
 namespace {
 
 bool same_record(const SideRecord& a, const SideRecord& b) {
-    return std::memcmp(a.attack, b.attack, sizeof a.attack) == 0 && a.king == b.king &&
-           std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 && a.men == b.men &&
-           a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
+    return std::memcmp(a.attack_planes, b.attack_planes, sizeof a.attack_planes) == 0 &&
+           a.king == b.king && std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 &&
+           a.men == b.men && a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
            a.diagonal == b.diagonal;
 }
 

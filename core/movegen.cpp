@@ -33,12 +33,12 @@ constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
 }
 
 // The generator's working state while one list is built, kept in registers: where the next
-// entry goes (move_sp is written once, at the end), the opponent's attack counts, the filter
+// entry goes (move_sp is written once, at the end), the squares the opponent attacks, the filter
 // and the side to move. The steps below take `every` true when min_prescore is 0 (ALL_MOVES),
 // which lets every move through: the search's full lists then skip the tests against it.
 struct Generator {
     MoveEntry* out;
-    const uint8_t* enemy_attack;
+    uint64_t enemy_attack;
     int min_prescore;
     // Whether quiet moves can reach min_prescore at all (a quiet move's prescore is at most the
     // base): the capture search asks for more, so its generator passes them over.
@@ -61,7 +61,7 @@ struct Generator {
     template <bool every>
     void quiet(Square from, Square to, Piece mover, int flags = 0) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (enemy_attack >> to & 1) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // The same for a move without flags from a man whose value `mover_value` is the one
@@ -69,13 +69,13 @@ struct Generator {
     template <bool every>
     void quiet_plain(Move from_bits, Square to, int mover_value) {
         int base = BASE_PRESCORE;
-        if (enemy_attack[to]) base -= mover_value;
+        if (enemy_attack >> to & 1) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
-        if (enemy_attack[to]) base -= prescore_piece_value[mover];
+        if (enemy_attack >> to & 1) base -= prescore_piece_value[mover];
         if (every || base >= min_prescore) push(make_move_value(from, to) | flags, base);
     }
     // A move to a square that may be empty or hold a man of the opponent.
@@ -176,7 +176,7 @@ struct Generator {
             pawn_step<every>(s, s + 1, W_PAWN, promotes);
             if (rank == 1 && board[s + 2] == EMPTY && (every || quiet_wanted))
                 // The double step is special only when an en-passant reply is possible.
-                quiet<every>(s, s + 2, W_PAWN, enemy_attack[s + 1] ? SPECIAL : 0);
+                quiet<every>(s, s + 2, W_PAWN, enemy_attack >> (s + 1) & 1 ? SPECIAL : 0);
         } else {
             if constexpr (is_zarn16) extension += pawn_extension(rank, W_PAWN, false);
         }
@@ -197,24 +197,26 @@ struct Generator {
             if constexpr (is_zarn16) extension += pawn_extension(rank, B_PAWN, true);
             pawn_step<every>(s, s - 1, B_PAWN, promotes);
             if (rank == 6 && board[s - 2] == EMPTY && (every || quiet_wanted))
-                quiet<every>(s, s - 2, B_PAWN, enemy_attack[s - 1] ? SPECIAL : 0);
+                quiet<every>(s, s - 2, B_PAWN, enemy_attack >> (s - 1) & 1 ? SPECIAL : 0);
         }
     }
 
     void castling() {
         uint8_t flags = board[CASTLE_FLAGS];
-        if (flags == 0 || enemy_attack[friend_->king]) return;
+        if (flags == 0 || (enemy_attack >> friend_->king & 1)) return;
         if (white_to_move) {
-            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY && !enemy_attack[F1])
+            if ((flags & 1) && board[F1] == EMPTY && board[G1] == EMPTY &&
+                !(enemy_attack >> F1 & 1))
                 push(WHITE_OO, BASE_PRESCORE);
             if ((flags & 2) && board[D1] == EMPTY && board[C1] == EMPTY && board[B1] == EMPTY &&
-                !enemy_attack[D1])
+                !(enemy_attack >> D1 & 1))
                 push(WHITE_OOO, BASE_PRESCORE);
         } else {
-            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY && !enemy_attack[F8])
+            if ((flags & 4) && board[F8] == EMPTY && board[G8] == EMPTY &&
+                !(enemy_attack >> F8 & 1))
                 push(BLACK_OO, BASE_PRESCORE);
             if ((flags & 8) && board[D8] == EMPTY && board[C8] == EMPTY && board[B8] == EMPTY &&
-                !enemy_attack[D8])
+                !(enemy_attack >> D8 & 1))
                 push(BLACK_OOO, BASE_PRESCORE);
         }
     }
@@ -244,10 +246,7 @@ void Generator::captures() {
     const Piece own_pawn = white_to_move ? W_PAWN : B_PAWN;
     const Piece own_knight = white_to_move ? W_KNIGHT : B_KNIGHT;
     const uint64_t occupied = white->men | black->men;
-    uint64_t targets = 0;
-    for_each_square(enemy->men, [&](Square t) {
-        if (friend_->attack[t]) targets |= 1ull << t;
-    });
+    const uint64_t targets = enemy->men & attacked_squares(*friend_);
     for_each_square(targets, [&](Square t) {
         int file = file_of(t), rank = rank_of(t);
         const Piece victim = board[t];
@@ -363,8 +362,8 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, enemy->attack, min_prescore, min_prescore <= BASE_PRESCORE,
-                  (ply & 1) == 0};
+    Generator gen{move_stack + move_sp, attacked_squares(*enemy), min_prescore,
+                  min_prescore <= BASE_PRESCORE, (ply & 1) == 0};
     if (!gen.quiet_wanted) {
         gen.captures();
         if constexpr (is_zarn16) count_quiet_extension();

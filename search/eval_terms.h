@@ -23,36 +23,65 @@ inline constexpr int white_control[64] = {
     1, 1, 1, 1, 2, 2, 2, 2,  //
 };
 namespace detail {
-struct ControlTable {
-    int8_t v[64];
+// Bit j of each square's weight, as a set: weights run from 1 to 6, so three sets hold them.
+// Weight 4 is part of the four centre squares' alone, for both sides.
+struct ControlBits {
+    uint64_t v[3];
 };
-constexpr ControlTable control_table(const int (&table)[64], int mirror) {
-    ControlTable t{};
-    for (int s = 0; s < 64; s++) t.v[s] = static_cast<int8_t>(table[s ^ mirror]);
-    return t;
+constexpr ControlBits control_bits(const int (&table)[64], int mirror) {
+    ControlBits b{};
+    for (int s = 0; s < 64; s++)
+        for (int j = 0; j < 3; j++)
+            if (table[s ^ mirror] >> j & 1) b.v[j] |= 1ull << s;
+    return b;
 }
-alignas(16) inline constexpr ControlTable white_control_table = control_table(white_control, 0);
-alignas(16) inline constexpr ControlTable black_control_table = control_table(white_control, 7);
+inline constexpr ControlBits white_control_bits = control_bits(white_control, 0);
+inline constexpr ControlBits black_control_bits = control_bits(white_control, 7);
+inline constexpr uint64_t CENTRE = 0x0000001818000000ull;  // d4, d5, e4, e5
+static_assert(white_control_bits.v[2] == CENTRE && black_control_bits.v[2] == CENTRE);
+
+// The weights of the squares of the set, summed per file: one byte each. Without the
+// machine's own count instruction, which the portable build cannot assume, the squares are
+// counted in pairs, then fours, of each weight bit; the fours of bits 0 and 1 together stay
+// within 12, the files within 24 and, with the centre, 32.
+constexpr uint64_t weight_per_file(uint64_t set, const ControlBits& bits) {
+    uint64_t ones = set & bits.v[0], twos = set & bits.v[1];
+    ones -= ones >> 1 & 0x5555555555555555ull;
+    twos -= twos >> 1 & 0x5555555555555555ull;
+    ones = (ones & 0x3333333333333333ull) + (ones >> 2 & 0x3333333333333333ull);
+    twos = (twos & 0x3333333333333333ull) + (twos >> 2 & 0x3333333333333333ull);
+    const uint64_t fours = ones + (twos << 1);
+    const uint64_t files = (fours & 0x0F0F0F0F0F0F0F0Full) + (fours >> 4 & 0x0F0F0F0F0F0F0F0Full);
+    // The centre squares sit on ranks 4 and 5: bits 0 and 1 of the d and e bytes once shifted.
+    const uint64_t centre = (set & CENTRE) >> 3;
+    return files +
+           (((centre & 0x0101010101010101ull) + (centre >> 1 & 0x0101010101010101ull)) << 2);
+}
+
+// The sum of a set's bytes, for a sum within a byte (the whole board weighs 124): one
+// multiplication gathers them in the top byte.
+constexpr int sum_of_bytes(uint64_t bytes) {
+    return static_cast<int>((bytes * 0x0101010101010101ull) >> 56);
+}
 }  // namespace detail
 
 // Square control: White's weight for every square White attacks more often than Black,
-// minus Black's weight where Black does. Sixteen squares at a time: no square has as many
-// as 128 attackers, so the counts compare as signed bytes, and each byte of the sum stays
-// within 4 * 6 of zero.
+// minus Black's weight where Black does. The counts are compared bit-sliced from the lowest
+// plane up: where two planes differ, the higher one decides. Eight attackers of a square are
+// rare, so the top two planes are looked at only when they are not empty.
 inline int square_control() {
-    using Bytes = int8_t __attribute__((vector_size(16)));
-    Bytes sum = {};
-    for (Square s = 0; s < 64; s += 16) {
-        Bytes w, b, w_weight, b_weight;
-        std::memcpy(&w, white->attack + s, 16);
-        std::memcpy(&b, black->attack + s, 16);
-        std::memcpy(&w_weight, detail::white_control_table.v + s, 16);
-        std::memcpy(&b_weight, detail::black_control_table.v + s, 16);
-        sum += ((w > b) & w_weight) - ((b > w) & b_weight);  // a true compare is -1: all bits
+    const uint64_t* w = white->attack_planes;
+    const uint64_t* b = black->attack_planes;
+    uint64_t white_more = 0, differ = 0;
+    const int planes = (w[3] | w[4] | b[3] | b[4]) == 0 ? 3 : ATTACK_PLANES;
+    for (int i = 0; i < planes; i++) {
+        const uint64_t x = w[i] ^ b[i];
+        white_more ^= (white_more ^ w[i]) & x;
+        differ |= x;
     }
-    int control = 0;
-    for (int i = 0; i < 16; i++) control += sum[i];
-    return control;
+    const uint64_t black_more = differ & ~white_more;
+    return detail::sum_of_bytes(detail::weight_per_file(white_more, detail::white_control_bits)) -
+           detail::sum_of_bytes(detail::weight_per_file(black_more, detail::black_control_bits));
 }
 
 // The arguments below are `pawns` arrays of the side records, `i` the index of a file in them

@@ -27,8 +27,8 @@ TEST_F(Attacks, InitialPosition) {
         {"f6", 0, 3}, {"e8", 0, 1}, {"d7", 0, 4}, {"h6", 0, 2}, {"e5", 0, 0},
     };
     for (const auto& c : counts) {
-        EXPECT_EQ(white->attack[sq(c.square)], c.white) << c.square;
-        EXPECT_EQ(black->attack[sq(c.square)], c.black) << c.square;
+        EXPECT_EQ(attack_count(*white, sq(c.square)), c.white) << c.square;
+        EXPECT_EQ(attack_count(*black, sq(c.square)), c.black) << c.square;
         EXPECT_EQ(attacked_squares(*white) >> sq(c.square) & 1, c.white > 0) << c.square;
         EXPECT_EQ(attacked_squares(*black) >> sq(c.square) & 1, c.black > 0) << c.square;
     }
@@ -47,17 +47,28 @@ TEST_F(Attacks, InitialPosition) {
 TEST_F(Attacks, RaysStopAtFirstOccupiedSquare) {
     ASSERT_TRUE(set_up("r6k/8/8/8/8/8/8/R6K w - -"));
     compute_attacks();
-    for (int r = 1; r < 8; r++) EXPECT_EQ(white->attack[make_square(0, r)], 1) << r;
-    for (int r = 0; r < 7; r++) EXPECT_EQ(black->attack[make_square(0, r)], 1) << r;
+    for (int r = 1; r < 8; r++) EXPECT_EQ(attack_count(*white, make_square(0, r)), 1) << r;
+    for (int r = 0; r < 7; r++) EXPECT_EQ(attack_count(*black, make_square(0, r)), 1) << r;
     const Count counts[] = {
         {"b1", 1, 0}, {"f1", 1, 0}, {"g1", 2, 0}, {"h1", 1, 0}, {"g2", 1, 0},
         {"h2", 1, 0}, {"b2", 0, 0}, {"b8", 0, 1}, {"g8", 0, 2}, {"h8", 0, 1},
         {"g7", 0, 1}, {"a8", 1, 0}, {"a1", 0, 1},
     };
     for (const auto& c : counts) {
-        EXPECT_EQ(white->attack[sq(c.square)], c.white) << c.square;
-        EXPECT_EQ(black->attack[sq(c.square)], c.black) << c.square;
+        EXPECT_EQ(attack_count(*white, sq(c.square)), c.white) << c.square;
+        EXPECT_EQ(attack_count(*black, sq(c.square)), c.black) << c.square;
     }
+}
+
+// The most men of one side that can attack a square: the first man in each of the eight
+// directions and the eight knights around it. Here d4 has all sixteen: queens on the eight
+// squares next to it, knights on its eight knight squares.
+TEST_F(Attacks, SixteenAttackersOfOneSquare) {
+    ASSERT_TRUE(set_up("k7/8/2N1N3/1NQQQN2/2Q1Q3/1NQQQN2/2N1N3/7K w - -"));
+    compute_attacks();
+    EXPECT_EQ(attack_count(*white, sq("d4")), 16);
+    EXPECT_EQ(attack_count(*black, sq("d4")), 0);
+    EXPECT_TRUE(attacked_squares(*white) >> sq("d4") & 1);
 }
 
 TEST_F(Attacks, KingSquaresPawnFilesAndCheck) {
