@@ -125,23 +125,32 @@ template <int delta>
 // their kind on s would attack, and each reaches on over s as far as that slider would,
 // along its own line. Rays from s in different directions share no square, so each side's
 // squares gather into one set.
+// The board is given as its men, its sliders of each kind and White's men, which a caller
+// that changes several squares at once knows as they stand at this step.
+struct Men {
+    uint64_t occupied, straight, diagonal, white;
+};
 template <int delta>
-[[gnu::always_inline]] inline void count_rays_over(Square s) {
-    const uint64_t occupied = white->men | black->men;
-    const uint64_t straight = white->straight | black->straight;
-    const uint64_t diagonal = white->diagonal | black->diagonal;
+[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men) {
     // A square with no slider on its lines needs no look along them.
-    if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
-    const uint64_t lines = rook_attacks(s, occupied), diagonals = bishop_attacks(s, occupied);
-    const uint64_t seen = (lines & straight) | (diagonals & diagonal);
+    if (((cross_masks.straight[s] & men.straight) | (cross_masks.diagonal[s] & men.diagonal)) == 0)
+        return;
+    const uint64_t lines = rook_attacks(s, men.occupied);
+    const uint64_t diagonals = bishop_attacks(s, men.occupied);
+    const uint64_t seen = (lines & men.straight) | (diagonals & men.diagonal);
     if (seen == 0) return;
     uint64_t white_squares = 0, black_squares = 0;
     for_each_square(seen, [&](Square slider) {
         const uint64_t squares = (lines | diagonals) & beyond.v[slider][s];
-        *(white->men >> slider & 1 ? &white_squares : &black_squares) |= squares;
+        *(men.white >> slider & 1 ? &white_squares : &black_squares) |= squares;
     });
     count_squares<delta>(*white, white_squares);
     count_squares<delta>(*black, black_squares);
+}
+template <int delta>
+[[gnu::always_inline]] inline void count_rays_over(Square s) {
+    count_rays_over<delta>(s, {white->men | black->men, white->straight | black->straight,
+                               white->diagonal | black->diagonal, white->men});
 }
 
 }  // namespace
@@ -175,19 +184,82 @@ void replace_man(Square s, Piece p) {
     count_man<+1>(s, p, white->men | black->men);
 }
 
+// The same steps as lift_man and put_man or replace_man, with the board's men taken once:
+// the man's attacks from both squares and its records in one look at its kind, the rays over
+// each square from the men as they stand when that square changes.
 void shift_man(Square from, Square to) {
     const Piece man = board[from], victim = board[to];
     if (man == EMPTY) {  // only for values that no generator makes: what stood on `to` goes
         lift_man(to);
         return;
     }
-    count_man<-1>(from, man, white->men | black->men);
+    SideRecord& side = side_of(man);
+    const uint64_t from_bit = 1ull << from, to_bit = 1ull << to, both = from_bit | to_bit;
+    const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
+    const Men lifted = {occupied, (white->straight | black->straight) & ~from_bit,
+                        (white->diagonal | black->diagonal) & ~from_bit, white->men};
+    // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
+    // squares makes no difference to them).
+    uint64_t gone = 0, come = 0;
+    side.men ^= both;
+    switch (man) {
+        case W_QUEEN:
+        case B_QUEEN:
+            side.straight ^= both;
+            side.diagonal ^= both;
+            gone = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
+            come = rook_attacks(to, occupied) | bishop_attacks(to, occupied);
+            break;
+        case W_ROOK:
+        case B_ROOK:
+            side.rooks ^= both;
+            side.straight ^= both;
+            gone = rook_attacks(from, occupied);
+            come = rook_attacks(to, occupied);
+            break;
+        case W_BISHOP:
+        case B_BISHOP:
+            side.diagonal ^= both;
+            gone = bishop_attacks(from, occupied);
+            come = bishop_attacks(to, occupied);
+            break;
+        case W_KING:
+        case B_KING:
+            side.kings ^= both;
+            side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+            gone = king_masks.v[from];
+            come = king_masks.v[to];
+            break;
+        case W_KNIGHT:
+        case B_KNIGHT:
+            gone = knight_masks.v[from];
+            come = knight_masks.v[to];
+            break;
+        case W_PAWN:
+        case B_PAWN: {
+            side.pawns[file_of(from) + 1]--;
+            side.pawns[file_of(to) + 1]++;
+            const uint64_t* masks = man == W_PAWN ? pawn_masks.white : pawn_masks.black;
+            gone = masks[from];
+            come = masks[to];
+            break;
+        }
+        default: break;
+    }
+    count_squares<-1>(side, gone);
+    count_squares<+1>(side, come);
+    attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
+    piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
+    // The rays over `from`, with the victim still in place; then the victim goes, or the rays
+    // over the square that has filled stop there.
     board[from] = EMPTY;
-    count_rays_over<+1>(from);
-    if (victim != EMPTY) count_man<-1>(to, victim, white->men | black->men);
+    count_rays_over<+1>(from, lifted);
+    if (victim != EMPTY)
+        count_man<-1>(to, victim, occupied);
+    else
+        count_rays_over<-1>(to,
+                            {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white});
     board[to] = man;
-    count_man<+1>(to, man, white->men | black->men);
-    if (victim == EMPTY) count_rays_over<-1>(to);
 }
 
 // The count from scratch, man by man with the same count_man that the updates use, but with

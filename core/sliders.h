@@ -62,22 +62,8 @@ inline constexpr uint64_t bishop_multipliers[64] = {
 
 inline constexpr int ROOK_SLOTS = 102400, BISHOP_SLOTS = 5248;
 
-// The squares a slider on s attacks in the directions first, first + 2, ... (0: a rook's,
-// 1: a bishop's), each ray stopping at the first man of `occupied`, found by walking.
-constexpr uint64_t walked_attacks(Square s, uint64_t occupied, int first) {
-    uint64_t squares = 0;
-    for (int k = first; k < 8; k += 2) {
-        const int d = 1 << k;
-        for (Square t = s; king_dirs[t] & d;) {
-            t += king_step[d];
-            squares |= 1ull << t;
-            if (occupied >> t & 1) break;
-        }
-    }
-    return squares;
-}
-
-// The squares of those rays short of the edge.
+// The squares of the rays from s in the directions first, first + 2, ... (0: a rook's,
+// 1: a bishop's) short of the edge.
 constexpr uint64_t inner_lines(Square s, int first) {
     uint64_t squares = 0;
     for (int k = first; k < 8; k += 2) {
