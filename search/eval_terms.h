@@ -73,11 +73,18 @@ inline int square_control() {
     const uint64_t* w = white->attack_planes;
     const uint64_t* b = black->attack_planes;
     uint64_t white_more = 0, differ = 0;
-    const int planes = (w[3] | w[4] | b[3] | b[4]) == 0 ? 3 : ATTACK_PLANES;
-    for (int i = 0; i < planes; i++) {
+    auto compare = [&](int i) {
         const uint64_t x = w[i] ^ b[i];
         white_more ^= (white_more ^ w[i]) & x;
         differ |= x;
+    };
+    compare(0);
+    compare(1);
+    compare(2);
+    static_assert(ATTACK_PLANES == 5);
+    if ((w[3] | w[4] | b[3] | b[4]) != 0) {
+        compare(3);
+        compare(4);
     }
     const uint64_t black_more = differ & ~white_more;
     return detail::sum_of_bytes(detail::weight_per_file(white_more, detail::white_control_bits)) -
