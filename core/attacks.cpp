@@ -262,18 +262,73 @@ void shift_man(Square from, Square to) {
     board[to] = man;
 }
 
-// The count from scratch, man by man with the same count_man that the updates use, but with
-// every ray stopping at the men of the whole board: the every-node consistency tests compare
-// the records that the updates keep against it.
+// The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
+// sum; then each side's attacks from those sets, its pawns' by whole shifts. It shares no
+// step with the updates but the tables, so the every-node consistency tests compare the
+// records that the updates keep against a count made another way.
 void compute_attacks() {
     set_sides();
     std::memset(white, 0, sizeof *white);
     std::memset(black, 0, sizeof *black);
-    attacks_key = 0;
-    piece_square_sum = 0;
-    uint64_t occupied = 0;
-    for_each_piece([&occupied](Square s, Piece) { occupied |= 1ull << s; });
-    for_each_piece([occupied](Square s, Piece p) { count_man<+1>(s, p, occupied); });
+    Key key = 0;
+    int32_t sum = 0;
+    uint64_t knights[2] = {}, pawns[2] = {};  // White's, Black's
+    for_each_piece([&](Square s, Piece p) {
+        const int colour = p <= W_PAWN ? 0 : 1;
+        SideRecord& side = colour == 0 ? *white : *black;
+        const uint64_t bit = 1ull << s;
+        side.men |= bit;
+        switch (p) {
+            case W_QUEEN:
+            case B_QUEEN:
+                side.straight |= bit;
+                side.diagonal |= bit;
+                break;
+            case W_ROOK:
+            case B_ROOK:
+                side.rooks |= bit;
+                side.straight |= bit;
+                break;
+            case W_BISHOP:
+            case B_BISHOP: side.diagonal |= bit; break;
+            case W_KING:
+            case B_KING: side.kings |= bit; break;
+            case W_KNIGHT:
+            case B_KNIGHT: knights[colour] |= bit; break;
+            case W_PAWN:
+            case B_PAWN:
+                pawns[colour] |= bit;
+                side.pawns[file_of(s) + 1]++;
+                break;
+            default: break;
+        }
+        key ^= zobrist[p - 1][s];
+        sum += piece_square[p - 1][s];
+    });
+    attacks_key = key;
+    piece_square_sum = sum;
+    const uint64_t occupied = white->men | black->men;
+    // A pawn on its last rank (only a set-up puts one there) attacks nothing; the shifts drop
+    // what would leave the board by the a- or h-file.
+    constexpr uint64_t RANK_1 = 0x0101010101010101ull, RANK_8 = RANK_1 << 7;
+    const uint64_t white_pawns = pawns[0] & ~RANK_8, black_pawns = pawns[1] & ~RANK_1;
+    count_squares<+1>(*white, white_pawns << 9);
+    count_squares<+1>(*white, white_pawns >> 7);
+    count_squares<+1>(*black, black_pawns << 7);
+    count_squares<+1>(*black, black_pawns >> 9);
+    for (int colour = 0; colour < 2; colour++) {
+        SideRecord& side = colour == 0 ? *white : *black;
+        side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+        for_each_square(knights[colour],
+                        [&side](Square s) { count_squares<+1>(side, knight_masks.v[s]); });
+        for_each_square(side.kings,
+                        [&side](Square s) { count_squares<+1>(side, king_masks.v[s]); });
+        for_each_square(side.straight | side.diagonal, [&side, occupied](Square s) {
+            const uint64_t bit = 1ull << s;
+            count_squares<+1>(side, (side.straight & bit ? rook_attacks(s, occupied) : 0) |
+                                        (side.diagonal & bit ? bishop_attacks(s, occupied) : 0));
+        });
+    }
 }
 
 void recount_piece_square_sum() {
