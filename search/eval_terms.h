@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/attacks.h"
 
@@ -63,6 +66,39 @@ constexpr uint64_t weight_per_file(uint64_t set, const ControlBits& bits) {
 constexpr int sum_of_bytes(uint64_t bytes) {
     return static_cast<int>((bytes * 0x0101010101010101ull) >> 56);
 }
+
+// White's weights summed over one set of squares less Black's over another.
+inline int weight_difference(uint64_t white_set, uint64_t black_set) {
+#if defined(__SSE2__)
+    // Both sides at once, White's in the low half: the counts of weight_per_file in bytes,
+    // then one sum of absolute differences from zero adds each half's bytes.
+    const __m128i sets =
+        _mm_set_epi64x(static_cast<long long>(black_set), static_cast<long long>(white_set));
+    auto bits = [&sets](int j) {
+        return _mm_and_si128(sets, _mm_set_epi64x(static_cast<long long>(black_control_bits.v[j]),
+                                                  static_cast<long long>(white_control_bits.v[j])));
+    };
+    const __m128i fives = _mm_set1_epi8(0x55), threes = _mm_set1_epi8(0x33);
+    const __m128i fifteens = _mm_set1_epi8(0x0F);
+    auto fours = [&](__m128i x) {  // the squares of each four, in its four bits
+        x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi64(x, 1), fives));
+        return _mm_add_epi8(_mm_and_si128(x, threes), _mm_and_si128(_mm_srli_epi64(x, 2), threes));
+    };
+    auto files = [&](__m128i x) {  // the fours' sums in each byte
+        return _mm_add_epi8(_mm_and_si128(x, fifteens),
+                            _mm_and_si128(_mm_srli_epi64(x, 4), fifteens));
+    };
+    const __m128i twos = fours(bits(1));
+    const __m128i low = files(_mm_add_epi8(fours(bits(0)), _mm_add_epi8(twos, twos)));
+    const __m128i centre = files(fours(bits(2)));
+    const __m128i sums =
+        _mm_sad_epu8(_mm_add_epi8(low, _mm_slli_epi64(centre, 2)), _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) - _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+#else
+    return sum_of_bytes(weight_per_file(white_set, white_control_bits)) -
+           sum_of_bytes(weight_per_file(black_set, black_control_bits));
+#endif
+}
 }  // namespace detail
 
 // Square control: White's weight for every square White attacks more often than Black,
@@ -87,8 +123,7 @@ inline int square_control() {
         compare(4);
     }
     const uint64_t black_more = differ & ~white_more;
-    return detail::sum_of_bytes(detail::weight_per_file(white_more, detail::white_control_bits)) -
-           detail::sum_of_bytes(detail::weight_per_file(black_more, detail::black_control_bits));
+    return detail::weight_difference(white_more, black_more);
 }
 
 // The arguments below are `pawns` arrays of the side records, `i` the index of a file in them
