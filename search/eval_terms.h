@@ -27,7 +27,9 @@ inline constexpr int white_control[64] = {
 };
 namespace detail {
 // Bit j of each square's weight, as a set: weights run from 1 to 6, so three sets hold them.
-// Weight 4 is part of the four centre squares' alone, for both sides.
+// Weight 4 is part of the four centre squares' alone, for both sides: d4 and e4 on rank 4,
+// the lowest bit of their group of four squares (a file's ranks 1-4 or 5-8), d5 and e5 on
+// rank 5, the highest of theirs.
 struct ControlBits {
     uint64_t v[3];
 };
@@ -40,25 +42,34 @@ constexpr ControlBits control_bits(const int (&table)[64], int mirror) {
 }
 inline constexpr ControlBits white_control_bits = control_bits(white_control, 0);
 inline constexpr ControlBits black_control_bits = control_bits(white_control, 7);
-inline constexpr uint64_t CENTRE = 0x0000001818000000ull;  // d4, d5, e4, e5
-static_assert(white_control_bits.v[2] == CENTRE && black_control_bits.v[2] == CENTRE);
+inline constexpr uint64_t RANK_4_CENTRE = 0x0000000808000000ull;  // d4, e4
+inline constexpr uint64_t RANK_5_CENTRE = 0x0000001010000000ull;  // d5, e5
+static_assert(white_control_bits.v[2] == (RANK_4_CENTRE | RANK_5_CENTRE) &&
+              black_control_bits.v[2] == (RANK_4_CENTRE | RANK_5_CENTRE));
+// The weights are summed per group of four squares in its four bits: no group weighs more.
+constexpr bool groups_fit(const int (&table)[64], int mirror) {
+    for (int g = 0; g < 64; g += 4)
+        if (table[g ^ mirror] + table[(g + 1) ^ mirror] + table[(g + 2) ^ mirror] +
+                table[(g + 3) ^ mirror] >
+            15)
+            return false;
+    return true;
+}
+static_assert(groups_fit(white_control, 0) && groups_fit(white_control, 7));
 
 // The weights of the squares of the set, summed per file: one byte each. Without the
-// machine's own count instruction, which the portable build cannot assume, the squares are
-// counted in pairs, then fours, of each weight bit; the fours of bits 0 and 1 together stay
-// within 12, the files within 24 and, with the centre, 32.
+// machine's own count instruction, which the portable build cannot assume, the squares of
+// each weight bit are counted in pairs, then in fours, where the weighted sum stays within
+// a group's four bits; the centre's 4 is its squares' bit moved to bit 2 of their group.
 constexpr uint64_t weight_per_file(uint64_t set, const ControlBits& bits) {
     uint64_t ones = set & bits.v[0], twos = set & bits.v[1];
     ones -= ones >> 1 & 0x5555555555555555ull;
     twos -= twos >> 1 & 0x5555555555555555ull;
     ones = (ones & 0x3333333333333333ull) + (ones >> 2 & 0x3333333333333333ull);
     twos = (twos & 0x3333333333333333ull) + (twos >> 2 & 0x3333333333333333ull);
-    const uint64_t fours = ones + (twos << 1);
-    const uint64_t files = (fours & 0x0F0F0F0F0F0F0F0Full) + (fours >> 4 & 0x0F0F0F0F0F0F0F0Full);
-    // The centre squares sit on ranks 4 and 5: bits 0 and 1 of the d and e bytes once shifted.
-    const uint64_t centre = (set & CENTRE) >> 3;
-    return files +
-           (((centre & 0x0101010101010101ull) + (centre >> 1 & 0x0101010101010101ull)) << 2);
+    const uint64_t groups =
+        ones + (twos << 1) + ((set & RANK_4_CENTRE) >> 1) + ((set & RANK_5_CENTRE) << 2);
+    return (groups & 0x0F0F0F0F0F0F0F0Full) + (groups >> 4 & 0x0F0F0F0F0F0F0F0Full);
 }
 
 // The sum of a set's bytes, for a sum within a byte (the whole board weighs 124): one
@@ -70,29 +81,29 @@ constexpr int sum_of_bytes(uint64_t bytes) {
 // White's weights summed over one set of squares less Black's over another.
 inline int weight_difference(uint64_t white_set, uint64_t black_set) {
 #if defined(__SSE2__)
-    // Both sides at once, White's in the low half: the counts of weight_per_file in bytes,
-    // then one sum of absolute differences from zero adds each half's bytes.
-    const __m128i sets =
-        _mm_set_epi64x(static_cast<long long>(black_set), static_cast<long long>(white_set));
-    auto bits = [&sets](int j) {
-        return _mm_and_si128(sets, _mm_set_epi64x(static_cast<long long>(black_control_bits.v[j]),
-                                                  static_cast<long long>(white_control_bits.v[j])));
+    // Both sides at once, White's in the low half, as weight_per_file counts; then one sum
+    // of absolute differences from zero adds each half's bytes.
+    auto pair = [](uint64_t low, uint64_t high) {
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
     };
+    const __m128i sets = pair(white_set, black_set);
     const __m128i fives = _mm_set1_epi8(0x55), threes = _mm_set1_epi8(0x33);
     const __m128i fifteens = _mm_set1_epi8(0x0F);
-    auto fours = [&](__m128i x) {  // the squares of each four, in its four bits
+    auto fours = [&](int j) {  // the squares of weight bit j in each group of four
+        __m128i x = _mm_and_si128(sets, pair(white_control_bits.v[j], black_control_bits.v[j]));
         x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi64(x, 1), fives));
         return _mm_add_epi8(_mm_and_si128(x, threes), _mm_and_si128(_mm_srli_epi64(x, 2), threes));
     };
-    auto files = [&](__m128i x) {  // the fours' sums in each byte
-        return _mm_add_epi8(_mm_and_si128(x, fifteens),
-                            _mm_and_si128(_mm_srli_epi64(x, 4), fifteens));
-    };
-    const __m128i twos = fours(bits(1));
-    const __m128i low = files(_mm_add_epi8(fours(bits(0)), _mm_add_epi8(twos, twos)));
-    const __m128i centre = files(fours(bits(2)));
-    const __m128i sums =
-        _mm_sad_epu8(_mm_add_epi8(low, _mm_slli_epi64(centre, 2)), _mm_setzero_si128());
+    const __m128i twos = fours(1);
+    const __m128i centre = _mm_add_epi8(
+        _mm_srli_epi64(_mm_and_si128(sets, _mm_set1_epi64x(static_cast<long long>(RANK_4_CENTRE))),
+                       1),
+        _mm_slli_epi64(_mm_and_si128(sets, _mm_set1_epi64x(static_cast<long long>(RANK_5_CENTRE))),
+                       2));
+    const __m128i groups = _mm_add_epi8(_mm_add_epi8(fours(0), centre), _mm_add_epi8(twos, twos));
+    const __m128i files = _mm_add_epi8(_mm_and_si128(groups, fifteens),
+                                       _mm_and_si128(_mm_srli_epi64(groups, 4), fifteens));
+    const __m128i sums = _mm_sad_epu8(files, _mm_setzero_si128());
     return _mm_cvtsi128_si32(sums) - _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
 #else
     return sum_of_bytes(weight_per_file(white_set, white_control_bits)) -

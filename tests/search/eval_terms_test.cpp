@@ -1,5 +1,8 @@
-// Square control, read from the attack records: hand-counted positions, and the plain sum
-// of its definition over the reference counts, where high counts decide too.
+// Square control, read from the attack records: hand-counted positions, the plain sum of its
+// definition over the reference counts, where high counts decide too, and the weights summed
+// by files.
+#include <vector>
+
 #include "search/eval_terms.h"
 #include "tests/support/fixture.h"
 #include "tests/support/reference_attacks.h"
@@ -64,6 +67,29 @@ TEST_F(SquareControl, IsTheSumOfItsDefinitionOverTheReferenceCounts) {
         ASSERT_TRUE(set_up(fen)) << fen;
         compute_attacks();
         EXPECT_EQ(square_control(), plain_square_control()) << fen;
+    }
+}
+
+// The weights summed by files and bytes, as a build without SSE2 sums them, for single
+// squares, files, ranks and the whole board, both sides.
+TEST_F(SquareControl, PlainWeightSumsAreTheSumsOfTheWeights) {
+    std::vector<uint64_t> sets = {0, ~0ull, 0x0000001818000000ull, 0xAAAAAAAAAAAAAAAAull};
+    for (int i = 0; i < 64; i++) sets.push_back(1ull << i);
+    for (int i = 0; i < 8; i++) {
+        sets.push_back(0xFFull << (8 * i));          // a file
+        sets.push_back(0x0101010101010101ull << i);  // a rank
+    }
+    for (const uint64_t set : sets) {
+        int white_sum = 0, black_sum = 0;
+        for (Square s = 0; s < 64; s++)
+            if (set >> s & 1) {
+                white_sum += white_control[s];
+                black_sum += white_control[s ^ 7];
+            }
+        using namespace detail;
+        EXPECT_EQ(sum_of_bytes(weight_per_file(set, white_control_bits)), white_sum) << set;
+        EXPECT_EQ(sum_of_bytes(weight_per_file(set, black_control_bits)), black_sum) << set;
+        EXPECT_EQ(weight_difference(set, set), white_sum - black_sum) << set;
     }
 }
 
