@@ -34,6 +34,19 @@ template <int delta>
         squares &= delta > 0 ? plane : ~plane;
     }
 }
+// The same for a set that is seldom empty: the lowest plane without a test.
+template <int delta>
+[[gnu::always_inline]] inline void count_man_squares(SideRecord& side, uint64_t squares) {
+    const uint64_t plane = side.attack_planes[0];
+    side.attack_planes[0] = plane ^ squares;
+    squares &= delta > 0 ? plane : ~plane;
+#pragma GCC unroll 4
+    for (int i = 1; i < ATTACK_PLANES && squares != 0; i++) {
+        const uint64_t next = side.attack_planes[i];
+        side.attack_planes[i] = next ^ squares;
+        squares &= delta > 0 ? next : ~next;
+    }
+}
 
 // For two squares on one line, the ray from the second onward, away from the first: where a
 // slider on the first reaches past the second once that has emptied. 0 off a common line.
@@ -115,7 +128,7 @@ template <int delta>
             break;
         default: break;
     }
-    count_squares<delta>(side, attacks);
+    count_man_squares<delta>(side, attacks);
     attacks_key ^= zobrist[p - 1][s];
     piece_square_sum += delta * piece_square[p - 1][s];
 }
@@ -246,8 +259,8 @@ void shift_man(Square from, Square to) {
         }
         default: break;
     }
-    count_squares<-1>(side, gone);
-    count_squares<+1>(side, come);
+    count_man_squares<-1>(side, gone);
+    count_man_squares<+1>(side, come);
     attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
     piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
