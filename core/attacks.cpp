@@ -1,5 +1,6 @@
-// Attack counting: one pass over the board with table-driven steps, and the updates that keep
-// the counts right while make_move changes the board one square at a time.
+// Attack counting: the count from scratch and the updates that keep the counts right while
+// make_move changes the board one square at a time, both adding and taking away whole sets
+// of squares: a man's attacks from tables, the rays over a square from the sliders that see it.
 #include "core/attacks.h"
 
 #include <cstring>
@@ -84,7 +85,7 @@ constexpr PawnMasks pawn_masks = make_pawn_masks();
 // rays stopping at the men of `occupied` (whether s is among them makes no difference); its
 // square among the side's men (and kings, rooks, sliders), the king's square, the pawn count
 // of its file; its part of the key and of piece_square_sum. One switch on the man serves
-// both halves, and both the updates and the count from scratch.
+// both halves; the updates of a single square use it.
 template <int delta>
 [[gnu::always_inline]] inline void count_man(Square s, Piece p, uint64_t occupied) {
     SideRecord& side = side_of(p);
