@@ -1,6 +1,7 @@
-// Attack counts, king squares and pawn files of compute_attacks.
+// Attack counts, king squares and pawn files of compute_attacks, and the slider lookups.
 #include <cstring>
 
+#include "core/sliders.h"
 #include "tests/support/fixture.h"
 
 namespace zarn_test {
@@ -87,6 +88,40 @@ TEST_F(Attacks, KingSquaresPawnFilesAndCheck) {
     compute_attacks();
     EXPECT_EQ(white->king, 0);
     EXPECT_EQ(black->king, 0);
+}
+
+// The looked-up attacks of a rook and a bishop on every square are those of a plain walk
+// along files, ranks and diagonals, for boards filled sparsely and densely.
+TEST_F(Attacks, SliderLookupsAgreeWithWalkingTheRays) {
+    auto walked = [](Square s, uint64_t occupied, bool diagonal) {
+        uint64_t squares = 0;
+        for (int df = -1; df <= 1; df++)
+            for (int dr = -1; dr <= 1; dr++) {
+                if ((df == 0 && dr == 0) || (df != 0 && dr != 0) != diagonal) continue;
+                for (int f = file_of(s) + df, r = rank_of(s) + dr;
+                     f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+                    squares |= 1ull << make_square(f, r);
+                    if (occupied >> make_square(f, r) & 1) break;
+                }
+            }
+        return squares;
+    };
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state;
+    };
+    for (Square s = 0; s < 64; s++)
+        for (int i = 0; i < 300; i++) {
+            // One, two or three random words together: about a half, a quarter or an eighth full.
+            uint64_t occupied = next();
+            if (i % 3 > 0) occupied &= next();
+            if (i % 3 > 1) occupied &= next();
+            ASSERT_EQ(rook_attacks(s, occupied), walked(s, occupied, false))
+                << s << " " << occupied;
+            ASSERT_EQ(bishop_attacks(s, occupied), walked(s, occupied, true))
+                << s << " " << occupied;
+        }
 }
 
 }  // namespace
