@@ -1,10 +1,12 @@
-// Attack counting: one pass over the board with table-driven steps, and the updates that keep
-// the counts right while make_move changes the board one square at a time.
+// Attack counting: the count from scratch and the updates that keep the counts right while
+// make_move changes the board one square at a time, both adding and taking away whole sets
+// of squares: a man's attacks from tables, the rays over a square from the sliders that see it.
 #include "core/attacks.h"
 
 #include <cstring>
 
 #include "core/rays.h"
+#include "core/sliders.h"
 
 namespace zarn {
 
@@ -22,125 +24,147 @@ namespace {
 
 SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 
-// For each direction k, the squares with no step that way: where its rays end.
-struct RayEnds {
-    uint64_t v[8];
-};
-constexpr RayEnds make_ray_ends() {
-    RayEnds e{};
-    for (int k = 0; k < 8; k++)
-        for (int s = 0; s < 64; s++)
-            if (!(king_dirs[s] & (1 << k))) e.v[k] |= 1ull << s;
-    return e;
+// One more attacker on every square of `squares` (delta 1), or one fewer (-1): a carry or
+// borrow chain over the planes.
+template <int delta>
+[[gnu::always_inline]] inline void count_squares(SideRecord& side, uint64_t squares) {
+#pragma GCC unroll 5
+    for (int i = 0; i < ATTACK_PLANES && squares != 0; i++) {
+        const uint64_t plane = side.attack_planes[i];
+        side.attack_planes[i] = plane ^ squares;
+        squares &= delta > 0 ? plane : ~plane;
+    }
 }
-constexpr RayEnds ray_ends = make_ray_ends();
-
-// Adds delta along the ray from s in direction k up to and including the first man. The walk
-// steps square by square and stops on a man or at the edge, both told by one bitboard.
-inline void count_reach(SideRecord& side, Square s, int k, uint64_t occupied, int delta) {
-    const uint64_t ends = ray_ends.v[k];
-    if (ends >> s & 1) return;
-    const uint64_t stops = occupied | ends;
-    const int step = king_step[1 << k];
-    for (Square t = s + step;; t += step) {
-        side.attack[t] = static_cast<uint8_t>(side.attack[t] + delta);
-        if (stops >> t & 1) break;
+// The same for a set that is seldom empty: the lowest plane without a test.
+template <int delta>
+[[gnu::always_inline]] inline void count_man_squares(SideRecord& side, uint64_t squares) {
+    const uint64_t plane = side.attack_planes[0];
+    side.attack_planes[0] = plane ^ squares;
+    squares &= delta > 0 ? plane : ~plane;
+#pragma GCC unroll 4
+    for (int i = 1; i < ATTACK_PLANES && squares != 0; i++) {
+        const uint64_t next = side.attack_planes[i];
+        side.attack_planes[i] = next ^ squares;
+        squares &= delta > 0 ? next : ~next;
     }
 }
 
-// count_reach in the directions first, first + stride, ... below 8. Unrolled, so that each
-// ray's step and edge are constants.
-template <int first, int stride>
-[[gnu::always_inline]] inline void count_slider_rays(SideRecord& side, Square s, uint64_t occupied,
-                                                     int delta) {
-#pragma GCC unroll 8
-    for (int k = first; k < 8; k += stride) count_reach(side, s, k, occupied, delta);
+// For two squares on one line, the ray from the second onward, away from the first: where a
+// slider on the first reaches past the second once that has emptied. 0 off a common line.
+struct Beyond {
+    uint64_t v[64][64];
+};
+constexpr Beyond make_beyond() {
+    Beyond b{};
+    for (int from = 0; from < 64; from++)
+        for (int k = 0; k < 8; k++)
+            for (uint64_t on = ray_masks.v[from][k]; on; on &= on - 1)
+                b.v[from][__builtin_ctzll(on)] = ray_masks.v[__builtin_ctzll(on)][k];
+    return b;
 }
+constexpr Beyond beyond = make_beyond();
 
-inline void count_steps(SideRecord& side, Square s, const Targets& targets, int delta) {
-    for (int i = 0, n = targets.count[s]; i < n; i++)
-        side.attack[targets.square[s][i]] =
-            static_cast<uint8_t>(side.attack[targets.square[s][i]] + delta);
+// The squares a pawn attacks, none from its last rank (only a set-up puts one there).
+struct PawnMasks {
+    uint64_t white[64], black[64];
+};
+constexpr PawnMasks make_pawn_masks() {
+    PawnMasks m{};
+    for (int s = 0; s < 64; s++) {
+        const int file = file_of(s), rank = rank_of(s);
+        if (rank != 7 && file != 7) m.white[s] |= 1ull << (s + 9);
+        if (rank != 7 && file != 0) m.white[s] |= 1ull << (s - 7);
+        if (rank != 0 && file != 7) m.black[s] |= 1ull << (s + 7);
+        if (rank != 0 && file != 0) m.black[s] |= 1ull << (s - 9);
+    }
+    return m;
 }
+constexpr PawnMasks pawn_masks = make_pawn_masks();
 
-// Adds man p on s to its side's records (delta 1) or takes it away (-1): delta on every
-// square it attacks, its rays stopping at the men of `occupied` (whether s is among them
-// makes no difference); its square among the side's men (and kings, rooks, sliders), the
-// king's square, the pawn count of its file; its part of the key and of piece_square_sum.
-// One switch on the man serves both halves, and both the updates and the count from scratch.
-[[gnu::always_inline]] inline void count_man(Square s, Piece p, int delta, uint64_t occupied) {
+// Adds man p on s to its side's records (delta 1) or takes it away (-1): its attack set, its
+// rays stopping at the men of `occupied` (whether s is among them makes no difference); its
+// square among the side's men (and kings, rooks, sliders), the king's square, the pawn count
+// of its file; its part of the key and of piece_square_sum. One switch on the man serves
+// both halves; the updates of a single square use it.
+template <int delta>
+[[gnu::always_inline]] inline void count_man(Square s, Piece p, uint64_t occupied) {
     SideRecord& side = side_of(p);
     const uint64_t bit = 1ull << s;
-    int file = file_of(s), rank = rank_of(s);
+    const int file = file_of(s);
+    uint64_t attacks = 0;
     side.men ^= bit;
     switch (p) {
         case W_QUEEN:
         case B_QUEEN:
             side.straight ^= bit;
             side.diagonal ^= bit;
-            count_slider_rays<0, 1>(side, s, occupied, delta);  // all eight
+            attacks = rook_attacks(s, occupied) | bishop_attacks(s, occupied);
             break;
         case W_ROOK:
         case B_ROOK:
             side.rooks ^= bit;
             side.straight ^= bit;
-            count_slider_rays<0, 2>(side, s, occupied, delta);  // N, E, S, W
+            attacks = rook_attacks(s, occupied);
             break;
         case W_BISHOP:
         case B_BISHOP:
             side.diagonal ^= bit;
-            count_slider_rays<1, 2>(side, s, occupied, delta);  // NE, SE, SW, NW
+            attacks = bishop_attacks(s, occupied);
             break;
         case W_KING:
         case B_KING:
             side.kings ^= bit;
             side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
-            count_steps(side, s, king_targets, delta);
+            attacks = king_masks.v[s];
             break;
         case W_KNIGHT:
-        case B_KNIGHT: count_steps(side, s, knight_targets, delta); break;
+        case B_KNIGHT: attacks = knight_masks.v[s]; break;
         case W_PAWN:
             side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
-            if (rank == 7) break;  // only a set-up puts a pawn here; it attacks nothing
-            if (file != 7) side.attack[s + 9] = static_cast<uint8_t>(side.attack[s + 9] + delta);
-            if (file != 0) side.attack[s - 7] = static_cast<uint8_t>(side.attack[s - 7] + delta);
+            attacks = pawn_masks.white[s];
             break;
         case B_PAWN:
             side.pawns[file + 1] = static_cast<uint8_t>(side.pawns[file + 1] + delta);
-            if (rank == 0) break;
-            if (file != 7) side.attack[s + 7] = static_cast<uint8_t>(side.attack[s + 7] + delta);
-            if (file != 0) side.attack[s - 9] = static_cast<uint8_t>(side.attack[s - 9] + delta);
+            attacks = pawn_masks.black[s];
             break;
         default: break;
     }
+    count_man_squares<delta>(side, attacks);
     attacks_key ^= zobrist[p - 1][s];
     piece_square_sum += delta * piece_square[p - 1][s];
 }
 
 // The sliders whose rays cross the empty square s: after s has emptied they reach on past it
-// (delta 1), after it has filled they stop there (-1). Each line through s that holds a man
-// sliding along it is looked at from both ends; the first man at either end is such a slider
-// or stops the rays of those behind it.
-[[gnu::always_inline]] inline void count_rays_over(Square s, int delta) {
-    if (white->attack[s] == 0 && black->attack[s] == 0) return;  // no ray reaches s at all
-    const uint64_t occupied = white->men | black->men;
-    const uint64_t straight = white->straight | black->straight;
-    const uint64_t diagonal = white->diagonal | black->diagonal;
+// (delta 1), after it has filled they stop there (-1). Those are the sliders that a slider of
+// their kind on s would attack, and each reaches on over s as far as that slider would,
+// along its own line. Rays from s in different directions share no square, so each side's
+// squares gather into one set.
+// The board is given as its men, its sliders of each kind and White's men, which a caller
+// that changes several squares at once knows as they stand at this step.
+struct Men {
+    uint64_t occupied, straight, diagonal, white;
+};
+template <int delta>
+[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men) {
     // A square with no slider on its lines needs no look along them.
-    if (((cross_masks.straight[s] & straight) | (cross_masks.diagonal[s] & diagonal)) == 0) return;
-#pragma GCC unroll 4
-    // Unrolled: each line's masks and direction are then constants.
-    for (int k = 0; k < 4; k++) {  // N-S, NE-SW, E-W, SE-NW
-        const uint64_t sliders = line_masks.v[s][k] & (k & 1 ? diagonal : straight);
-        if (sliders == 0) continue;
-        int reach;
-        Square up = first_man(s, k, occupied, &reach);
-        Square down = first_man(s, k + 4, occupied, &reach);
-        if (down >= 0 && (sliders >> down & 1))
-            count_reach(side_of(board[down]), s, k, occupied, delta);
-        if (up >= 0 && (sliders >> up & 1))
-            count_reach(side_of(board[up]), s, k + 4, occupied, delta);
-    }
+    if (((cross_masks.straight[s] & men.straight) | (cross_masks.diagonal[s] & men.diagonal)) == 0)
+        return;
+    const uint64_t lines = rook_attacks(s, men.occupied);
+    const uint64_t diagonals = bishop_attacks(s, men.occupied);
+    const uint64_t seen = (lines & men.straight) | (diagonals & men.diagonal);
+    if (seen == 0) return;
+    uint64_t white_squares = 0, black_squares = 0;
+    for_each_square(seen, [&](Square slider) {
+        const uint64_t squares = (lines | diagonals) & beyond.v[slider][s];
+        *(men.white >> slider & 1 ? &white_squares : &black_squares) |= squares;
+    });
+    count_squares<delta>(*white, white_squares);
+    count_squares<delta>(*black, black_squares);
+}
+template <int delta>
+[[gnu::always_inline]] inline void count_rays_over(Square s) {
+    count_rays_over<delta>(s, {white->men | black->men, white->straight | black->straight,
+                               white->diagonal | black->diagonal, white->men});
 }
 
 }  // namespace
@@ -150,16 +174,16 @@ inline void count_steps(SideRecord& side, Square s, const Targets& targets, int 
 void lift_man(Square s) {
     Piece p = board[s];
     if (p == EMPTY) return;
-    count_man(s, p, -1, white->men | black->men);
+    count_man<-1>(s, p, white->men | black->men);
     board[s] = EMPTY;
-    count_rays_over(s, +1);
+    count_rays_over<+1>(s);
 }
 
 void put_man(Square s, Piece p) {
     if (p == EMPTY) return;
     board[s] = p;
-    count_man(s, p, +1, white->men | black->men);
-    count_rays_over(s, -1);
+    count_man<+1>(s, p, white->men | black->men);
+    count_rays_over<-1>(s);
 }
 
 void replace_man(Square s, Piece p) {
@@ -169,48 +193,157 @@ void replace_man(Square s, Piece p) {
         put_man(s, p);
         return;
     }
-    count_man(s, old, -1, white->men | black->men);
+    count_man<-1>(s, old, white->men | black->men);
     board[s] = p;
-    count_man(s, p, +1, white->men | black->men);
+    count_man<+1>(s, p, white->men | black->men);
 }
 
+// The same steps as lift_man and put_man or replace_man, with the board's men taken once:
+// the man's attacks from both squares and its records in one look at its kind, the rays over
+// each square from the men as they stand when that square changes.
 void shift_man(Square from, Square to) {
     const Piece man = board[from], victim = board[to];
     if (man == EMPTY) {  // only for values that no generator makes: what stood on `to` goes
         lift_man(to);
         return;
     }
-    count_man(from, man, -1, white->men | black->men);
+    SideRecord& side = side_of(man);
+    const uint64_t from_bit = 1ull << from, to_bit = 1ull << to, both = from_bit | to_bit;
+    const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
+    const Men lifted = {occupied, (white->straight | black->straight) & ~from_bit,
+                        (white->diagonal | black->diagonal) & ~from_bit, white->men};
+    // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
+    // squares makes no difference to them).
+    uint64_t gone = 0, come = 0;
+    side.men ^= both;
+    switch (man) {
+        case W_QUEEN:
+        case B_QUEEN:
+            side.straight ^= both;
+            side.diagonal ^= both;
+            gone = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
+            come = rook_attacks(to, occupied) | bishop_attacks(to, occupied);
+            break;
+        case W_ROOK:
+        case B_ROOK:
+            side.rooks ^= both;
+            side.straight ^= both;
+            gone = rook_attacks(from, occupied);
+            come = rook_attacks(to, occupied);
+            break;
+        case W_BISHOP:
+        case B_BISHOP:
+            side.diagonal ^= both;
+            gone = bishop_attacks(from, occupied);
+            come = bishop_attacks(to, occupied);
+            break;
+        case W_KING:
+        case B_KING:
+            side.kings ^= both;
+            side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+            gone = king_masks.v[from];
+            come = king_masks.v[to];
+            break;
+        case W_KNIGHT:
+        case B_KNIGHT:
+            gone = knight_masks.v[from];
+            come = knight_masks.v[to];
+            break;
+        case W_PAWN:
+        case B_PAWN: {
+            side.pawns[file_of(from) + 1]--;
+            side.pawns[file_of(to) + 1]++;
+            const uint64_t* masks = man == W_PAWN ? pawn_masks.white : pawn_masks.black;
+            gone = masks[from];
+            come = masks[to];
+            break;
+        }
+        default: break;
+    }
+    count_man_squares<-1>(side, gone);
+    count_man_squares<+1>(side, come);
+    attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
+    piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
+    // The rays over `from`, with the victim still in place; then the victim goes, or the rays
+    // over the square that has filled stop there.
     board[from] = EMPTY;
-    count_rays_over(from, +1);
-    if (victim != EMPTY) count_man(to, victim, -1, white->men | black->men);
+    count_rays_over<+1>(from, lifted);
+    if (victim != EMPTY)
+        count_man<-1>(to, victim, occupied);
+    else
+        count_rays_over<-1>(to,
+                            {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white});
     board[to] = man;
-    count_man(to, man, +1, white->men | black->men);
-    if (victim == EMPTY) count_rays_over(to, -1);
 }
 
-// GCC 12 follows the walk over the board into count_reach and warns of rays running off the
-// records, which the rays' ends rule out; the updates inline the same walk without it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#endif
-// The count from scratch, man by man with the same count_man that the updates use, but with
-// every ray stopping at the men of the whole board: the every-node consistency tests compare
-// the records that the updates keep against it.
+// The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
+// sum; then each side's attacks from those sets, its pawns' by whole shifts. It shares no
+// step with the updates but the tables, so the every-node consistency tests compare the
+// records that the updates keep against a count made another way.
 void compute_attacks() {
     set_sides();
     std::memset(white, 0, sizeof *white);
     std::memset(black, 0, sizeof *black);
-    attacks_key = 0;
-    piece_square_sum = 0;
-    uint64_t occupied = 0;
-    for_each_piece([&occupied](Square s, Piece) { occupied |= 1ull << s; });
-    for_each_piece([occupied](Square s, Piece p) { count_man(s, p, +1, occupied); });
+    Key key = 0;
+    int32_t sum = 0;
+    uint64_t knights[2] = {}, pawns[2] = {};  // White's, Black's
+    for_each_piece([&](Square s, Piece p) {
+        const int colour = p <= W_PAWN ? 0 : 1;
+        SideRecord& side = colour == 0 ? *white : *black;
+        const uint64_t bit = 1ull << s;
+        side.men |= bit;
+        switch (p) {
+            case W_QUEEN:
+            case B_QUEEN:
+                side.straight |= bit;
+                side.diagonal |= bit;
+                break;
+            case W_ROOK:
+            case B_ROOK:
+                side.rooks |= bit;
+                side.straight |= bit;
+                break;
+            case W_BISHOP:
+            case B_BISHOP: side.diagonal |= bit; break;
+            case W_KING:
+            case B_KING: side.kings |= bit; break;
+            case W_KNIGHT:
+            case B_KNIGHT: knights[colour] |= bit; break;
+            case W_PAWN:
+            case B_PAWN:
+                pawns[colour] |= bit;
+                side.pawns[file_of(s) + 1]++;
+                break;
+            default: break;
+        }
+        key ^= zobrist[p - 1][s];
+        sum += piece_square[p - 1][s];
+    });
+    attacks_key = key;
+    piece_square_sum = sum;
+    const uint64_t occupied = white->men | black->men;
+    // A pawn on its last rank (only a set-up puts one there) attacks nothing; the shifts drop
+    // what would leave the board by the a- or h-file.
+    constexpr uint64_t RANK_1 = 0x0101010101010101ull, RANK_8 = RANK_1 << 7;
+    const uint64_t white_pawns = pawns[0] & ~RANK_8, black_pawns = pawns[1] & ~RANK_1;
+    count_squares<+1>(*white, white_pawns << 9);
+    count_squares<+1>(*white, white_pawns >> 7);
+    count_squares<+1>(*black, black_pawns << 7);
+    count_squares<+1>(*black, black_pawns >> 9);
+    for (int colour = 0; colour < 2; colour++) {
+        SideRecord& side = colour == 0 ? *white : *black;
+        side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
+        for_each_square(knights[colour],
+                        [&side](Square s) { count_squares<+1>(side, knight_masks.v[s]); });
+        for_each_square(side.kings,
+                        [&side](Square s) { count_squares<+1>(side, king_masks.v[s]); });
+        for_each_square(side.straight | side.diagonal, [&side, occupied](Square s) {
+            const uint64_t bit = 1ull << s;
+            count_squares<+1>(side, (side.straight & bit ? rook_attacks(s, occupied) : 0) |
+                                        (side.diagonal & bit ? bishop_attacks(s, occupied) : 0));
+        });
+    }
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 void recount_piece_square_sum() {
     int32_t sum = 0;
@@ -225,9 +358,9 @@ namespace zarn {
 namespace {
 
 bool same_record(const SideRecord& a, const SideRecord& b) {
-    return std::memcmp(a.attack, b.attack, sizeof a.attack) == 0 && a.king == b.king &&
-           std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 && a.men == b.men &&
-           a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
+    return std::memcmp(a.attack_planes, b.attack_planes, sizeof a.attack_planes) == 0 &&
+           a.king == b.king && std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 &&
+           a.men == b.men && a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
            a.diagonal == b.diagonal;
 }
 

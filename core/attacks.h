@@ -6,23 +6,28 @@
 // counts from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/position.h"
 
 namespace zarn {
 
+// The number of a side's men attacking each square, held in binary across bitboards: bit s
+// of plane i is bit i of square s's count, so that a man's whole attack set is added or taken
+// away by one carry or borrow chain. A square has at most sixteen attackers of one side (the
+// first man in each of the eight directions and the men on its eight knight squares, however
+// many men a set-up places), and sixteen needs five bits. The chains count modulo 32, so an
+// update that passes through a board with a seventeenth attacker still ends exact.
+inline constexpr int ATTACK_PLANES = 5;
+
 struct SideRecord {
-    uint8_t attack[64];  // number of this side's men attacking each square
-    int king;            // the king's square, 0 when the side has none (the highest of several)
-    uint8_t pawns[10];   // pawns[file + 1]; the two outer entries stay 0
-    uint64_t men;        // bit s set when one of this side's men stands on square s
-    uint64_t kings;      // the same for its kings alone
-    uint64_t rooks;      // for its rooks
-    uint64_t straight;   // for the men that slide along files and ranks: queens and rooks
-    uint64_t diagonal;   // for the men that slide along diagonals: queens and bishops
+    uint64_t attack_planes[ATTACK_PLANES];  // the attack counts, bit-sliced as above
+    uint64_t men;       // bit s set when one of this side's men stands on square s
+    uint64_t kings;     // the same for its kings alone
+    uint64_t rooks;     // for its rooks
+    uint64_t straight;  // for the men that slide along files and ranks: queens and rooks
+    uint64_t diagonal;  // for the men that slide along diagonals: queens and bishops
+    int king;           // the king's square, 0 when the side has none (the highest of several)
+    uint8_t pawns[10];  // pawns[file + 1]; the two outer entries stay 0
 };
 
 // The records of the positions along the line of moves made: the current one at
@@ -91,26 +96,22 @@ inline void refresh_position_key_after_attacks() {
 // The squares that the side attacks at least once, one bit each: the generator tests
 // destinations against it as bits.
 inline uint64_t attacked_squares(const SideRecord& side) {
-#if defined(__SSE2__)
     uint64_t squares = 0;
-    const __m128i zero = _mm_setzero_si128();
-    for (int s = 0; s < 64; s += 16) {
-        const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(side.attack + s));
-        const unsigned empty =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero)));
-        squares |= static_cast<uint64_t>(~empty & 0xFFFFu) << s;
-    }
+    for (uint64_t plane : side.attack_planes) squares |= plane;
     return squares;
-#else
-    uint64_t squares = 0;
-    for (int s = 0; s < 64; s++) squares |= static_cast<uint64_t>(side.attack[s] != 0) << s;
-    return squares;
-#endif
+}
+
+// How many of the side's men attack square s.
+inline int attack_count(const SideRecord& side, Square s) {
+    int count = 0;
+    for (int i = 0; i < ATTACK_PLANES; i++)
+        count |= static_cast<int>(side.attack_planes[i] >> s & 1) << i;
+    return count;
 }
 
 // The side to move is in check.
-inline bool in_check() { return enemy->attack[friend_->king] != 0; }
+inline bool in_check() { return attacked_squares(*enemy) >> friend_->king & 1; }
 // After make_move and compute_attacks: the side that just moved left its king attacked.
-inline bool mover_in_check() { return friend_->attack[enemy->king] != 0; }
+inline bool mover_in_check() { return attacked_squares(*friend_) >> enemy->king & 1; }
 
 }  // namespace zarn

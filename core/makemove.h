@@ -31,9 +31,8 @@ void take_back_move();
 inline bool make_legal_move(Move move) {
     const Square from = from_square(move), to = to_square(move);
     if (friend_->kings == 1ull << from) {
-        if (enemy->attack[to]) return false;
-    } else if (enemy->attack[friend_->king] && !is_special(move) &&
-               !(attacker_squares.v[friend_->king] >> to & 1)) {
+        if (attacked_squares(*enemy) >> to & 1) return false;
+    } else if (in_check() && !is_special(move) && !(attacker_squares.v[friend_->king] >> to & 1)) {
         return false;
     }
     make_move(move);

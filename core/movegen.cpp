@@ -4,6 +4,9 @@
 #include "core/movegen.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/attacks.h"
 #include "core/rays.h"

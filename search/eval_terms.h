@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/attacks.h"
 
@@ -23,36 +26,115 @@ inline constexpr int white_control[64] = {
     1, 1, 1, 1, 2, 2, 2, 2,  //
 };
 namespace detail {
-struct ControlTable {
-    int8_t v[64];
+// Bit j of each square's weight, as a set: weights run from 1 to 6, so three sets hold them.
+// Weight 4 is part of the four centre squares' alone, for both sides: d4 and e4 on rank 4,
+// the lowest bit of their group of four squares (a file's ranks 1-4 or 5-8), d5 and e5 on
+// rank 5, the highest of theirs.
+struct ControlBits {
+    uint64_t v[3];
 };
-constexpr ControlTable control_table(const int (&table)[64], int mirror) {
-    ControlTable t{};
-    for (int s = 0; s < 64; s++) t.v[s] = static_cast<int8_t>(table[s ^ mirror]);
-    return t;
+constexpr ControlBits control_bits(const int (&table)[64], int mirror) {
+    ControlBits b{};
+    for (int s = 0; s < 64; s++)
+        for (int j = 0; j < 3; j++)
+            if (table[s ^ mirror] >> j & 1) b.v[j] |= 1ull << s;
+    return b;
 }
-alignas(16) inline constexpr ControlTable white_control_table = control_table(white_control, 0);
-alignas(16) inline constexpr ControlTable black_control_table = control_table(white_control, 7);
+inline constexpr ControlBits white_control_bits = control_bits(white_control, 0);
+inline constexpr ControlBits black_control_bits = control_bits(white_control, 7);
+inline constexpr uint64_t RANK_4_CENTRE = 0x0000000808000000ull;  // d4, e4
+inline constexpr uint64_t RANK_5_CENTRE = 0x0000001010000000ull;  // d5, e5
+static_assert(white_control_bits.v[2] == (RANK_4_CENTRE | RANK_5_CENTRE) &&
+              black_control_bits.v[2] == (RANK_4_CENTRE | RANK_5_CENTRE));
+// The weights are summed per group of four squares in its four bits: no group weighs more.
+constexpr bool groups_fit(const int (&table)[64], int mirror) {
+    for (int g = 0; g < 64; g += 4)
+        if (table[g ^ mirror] + table[(g + 1) ^ mirror] + table[(g + 2) ^ mirror] +
+                table[(g + 3) ^ mirror] >
+            15)
+            return false;
+    return true;
+}
+static_assert(groups_fit(white_control, 0) && groups_fit(white_control, 7));
+
+// The weights of the squares of the set, summed per file: one byte each. Without the
+// machine's own count instruction, which the portable build cannot assume, the squares of
+// each weight bit are counted in pairs, then in fours, where the weighted sum stays within
+// a group's four bits; the centre's 4 is its squares' bit moved to bit 2 of their group.
+constexpr uint64_t weight_per_file(uint64_t set, const ControlBits& bits) {
+    uint64_t ones = set & bits.v[0], twos = set & bits.v[1];
+    ones -= ones >> 1 & 0x5555555555555555ull;
+    twos -= twos >> 1 & 0x5555555555555555ull;
+    ones = (ones & 0x3333333333333333ull) + (ones >> 2 & 0x3333333333333333ull);
+    twos = (twos & 0x3333333333333333ull) + (twos >> 2 & 0x3333333333333333ull);
+    const uint64_t groups =
+        ones + (twos << 1) + ((set & RANK_4_CENTRE) >> 1) + ((set & RANK_5_CENTRE) << 2);
+    return (groups & 0x0F0F0F0F0F0F0F0Full) + (groups >> 4 & 0x0F0F0F0F0F0F0F0Full);
+}
+
+// The sum of a set's bytes, for a sum within a byte (the whole board weighs 124): one
+// multiplication gathers them in the top byte.
+constexpr int sum_of_bytes(uint64_t bytes) {
+    return static_cast<int>((bytes * 0x0101010101010101ull) >> 56);
+}
+
+// White's weights summed over one set of squares less Black's over another.
+inline int weight_difference(uint64_t white_set, uint64_t black_set) {
+#if defined(__SSE2__)
+    // Both sides at once, White's in the low half, as weight_per_file counts; then one sum
+    // of absolute differences from zero adds each half's bytes.
+    auto pair = [](uint64_t low, uint64_t high) {
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    };
+    const __m128i sets = pair(white_set, black_set);
+    const __m128i fives = _mm_set1_epi8(0x55), threes = _mm_set1_epi8(0x33);
+    const __m128i fifteens = _mm_set1_epi8(0x0F);
+    auto fours = [&](int j) {  // the squares of weight bit j in each group of four
+        __m128i x = _mm_and_si128(sets, pair(white_control_bits.v[j], black_control_bits.v[j]));
+        x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi64(x, 1), fives));
+        return _mm_add_epi8(_mm_and_si128(x, threes), _mm_and_si128(_mm_srli_epi64(x, 2), threes));
+    };
+    const __m128i twos = fours(1);
+    const __m128i centre = _mm_add_epi8(
+        _mm_srli_epi64(_mm_and_si128(sets, _mm_set1_epi64x(static_cast<long long>(RANK_4_CENTRE))),
+                       1),
+        _mm_slli_epi64(_mm_and_si128(sets, _mm_set1_epi64x(static_cast<long long>(RANK_5_CENTRE))),
+                       2));
+    const __m128i groups = _mm_add_epi8(_mm_add_epi8(fours(0), centre), _mm_add_epi8(twos, twos));
+    const __m128i files = _mm_add_epi8(_mm_and_si128(groups, fifteens),
+                                       _mm_and_si128(_mm_srli_epi64(groups, 4), fifteens));
+    const __m128i sums = _mm_sad_epu8(files, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) - _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+#else
+    return sum_of_bytes(weight_per_file(white_set, white_control_bits)) -
+           sum_of_bytes(weight_per_file(black_set, black_control_bits));
+#endif
+}
 }  // namespace detail
 
 // Square control: White's weight for every square White attacks more often than Black,
-// minus Black's weight where Black does. Sixteen squares at a time: no square has as many
-// as 128 attackers, so the counts compare as signed bytes, and each byte of the sum stays
-// within 4 * 6 of zero.
+// minus Black's weight where Black does. The counts are compared bit-sliced from the lowest
+// plane up: where two planes differ, the higher one decides. Eight attackers of a square are
+// rare, so the top two planes are looked at only when they are not empty.
 inline int square_control() {
-    using Bytes = int8_t __attribute__((vector_size(16)));
-    Bytes sum = {};
-    for (Square s = 0; s < 64; s += 16) {
-        Bytes w, b, w_weight, b_weight;
-        std::memcpy(&w, white->attack + s, 16);
-        std::memcpy(&b, black->attack + s, 16);
-        std::memcpy(&w_weight, detail::white_control_table.v + s, 16);
-        std::memcpy(&b_weight, detail::black_control_table.v + s, 16);
-        sum += ((w > b) & w_weight) - ((b > w) & b_weight);  // a true compare is -1: all bits
+    const uint64_t* w = white->attack_planes;
+    const uint64_t* b = black->attack_planes;
+    uint64_t white_more = 0, differ = 0;
+    auto compare = [&](int i) {
+        const uint64_t x = w[i] ^ b[i];
+        white_more ^= (white_more ^ w[i]) & x;
+        differ |= x;
+    };
+    compare(0);
+    compare(1);
+    compare(2);
+    static_assert(ATTACK_PLANES == 5);
+    if ((w[3] | w[4] | b[3] | b[4]) != 0) {
+        compare(3);
+        compare(4);
     }
-    int control = 0;
-    for (int i = 0; i < 16; i++) control += sum[i];
-    return control;
+    const uint64_t black_more = differ & ~white_more;
+    return detail::weight_difference(white_more, black_more);
 }
 
 // The pawns per file of a side, pawns[1..8] of its record read as one number: a byte per

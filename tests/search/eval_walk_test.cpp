@@ -81,8 +81,8 @@ int plain_evaluation() {
         if (man == B_PAWN) score += pawn_terms(p.black, p.white, i);
     }
     for (Square s = 0; s < 64; s++) {
-        if (white->attack[s] > black->attack[s]) score += control_weight[s];
-        if (black->attack[s] > white->attack[s]) score -= control_weight[s ^ 7];
+        if (attack_count(*white, s) > attack_count(*black, s)) score += control_weight[s];
+        if (attack_count(*black, s) > attack_count(*white, s)) score -= control_weight[s ^ 7];
     }
     if constexpr (is_zarn16) {
         const uint32_t mixed =

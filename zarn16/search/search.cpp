@@ -107,7 +107,7 @@ int search(int depth, int alpha, int beta) {
 
     // 7. The hint's from-to pair sorts above every other move while the moves are generated.
     history[hint] |= 0xC000;
-    const int checkers = enemy->attack[friend_->king];
+    const bool checked = in_check();
 
     // 8. Generate, then drop the hint mark again.
     int mark = move_sp;
@@ -115,13 +115,13 @@ int search(int depth, int alpha, int beta) {
     history[hint] &= 0x3FFF;
 
     // 9. The move loop, best prescore first (search/node.h).
-    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checkers > 0);
+    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checked);
     if (r.stopped) return 0;
     int best = r.best;
 
     // 10. No legal move: mate or stalemate. A mate found lets the running search go deeper.
     if (best == -INFINITE_SCORE) {
-        if (checkers > 0) {
+        if (checked) {
             best = -MATE_SCORE;
             extension += 2;
         } else {

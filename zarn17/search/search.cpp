@@ -88,8 +88,8 @@ int search(int depth, int alpha, int beta) {
     history[hint] |= 0xC000;
 
     // 8. Check extension, bounded by the game ply and the remaining depth.
-    const int checkers = enemy->attack[friend_->king];
-    if (checkers > 0 && ply <= maxdepth && 2 * depth >= ply) depth++;
+    const bool checked = in_check();
+    if (checked && ply <= maxdepth && 2 * depth >= ply) depth++;
 
     // 9. Generate, then drop the hint mark again.
     int mark = move_sp;
@@ -97,12 +97,12 @@ int search(int depth, int alpha, int beta) {
     history[hint] &= 0x3FFF;
 
     // 10. The move loop, best prescore first (search/node.h).
-    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checkers > 0);
+    const NodeResult r = search_moves<Root>(mark, depth, alpha, beta, checked);
     if (r.stopped) return 0;
     int best = r.best;
 
     // 11. No legal move: mate or stalemate.
-    if (best == -INFINITE_SCORE) best = checkers > 0 ? -MATE_SCORE : 0;
+    if (best == -INFINITE_SCORE) best = checked ? -MATE_SCORE : 0;
 
     // 12. History, the table and the principal variation (search/node.h).
     finish_node(key, depth, r.best_move, best, alpha0, beta0);
