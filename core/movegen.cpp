@@ -505,29 +505,27 @@ int cmp_move(const void* a, const void* b) {
 
 // The order is total, and an entry's four bytes read as one number (order_key) are its key: a
 // list is sorted as those numbers, which gives exactly the order qsort with cmp_move gives,
-// without the indirect calls.
+// without the indirect calls. The keys are made in place, the entries' sign bits flipped
+// before the sort and back after it.
+// Short lists, the capture search's most of all, are sorted by insertion without the call.
+inline constexpr int SORT_BY_INSERTION = 16;
 void sort_moves(int first, int last) {
-    uint32_t keys[256];
+    using OrderKey = uint32_t __attribute__((may_alias));
     const int n = last - first;
-    if (n > 256) {  // longer than any list of a real position: sorted in place, slowly
-        for (int i = first + 1; i < last; i++) {
-            MoveEntry e = move_stack[i];
-            uint32_t k = order_key(e);
+    if (n < 2) return;
+    OrderKey* keys = reinterpret_cast<OrderKey*>(move_stack + first);
+    for (int i = 0; i < n; i++) keys[i] ^= 0x8000;
+    if (n <= SORT_BY_INSERTION) {
+        for (int i = 1; i < n; i++) {
+            const uint32_t k = keys[i];
             int j = i;
-            while (j > first && order_key(move_stack[j - 1]) > k) {
-                move_stack[j] = move_stack[j - 1];
-                j--;
-            }
-            move_stack[j] = e;
+            for (; j > 0 && keys[j - 1] > k; j--) keys[j] = keys[j - 1];
+            keys[j] = k;
         }
-        return;
+    } else {
+        std::sort(keys, keys + n);
     }
-    for (int i = 0; i < n; i++) keys[i] = order_key(move_stack[first + i]);
-    std::sort(keys, keys + n);
-    for (int i = 0; i < n; i++) {
-        const uint32_t bytes = keys[i] ^ 0x8000;
-        __builtin_memcpy(&move_stack[first + i], &bytes, 4);
-    }
+    for (int i = 0; i < n; i++) keys[i] ^= 0x8000;
 }
 
 }  // namespace zarn
