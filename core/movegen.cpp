@@ -72,9 +72,6 @@ inline void spread_squares(uint64_t squares, uint8_t* bytes) {
 struct Generator {
     MoveEntry* out;
     uint64_t enemy_attacked;  // the squares the opponent attacks
-    // The same, one byte per square for the full pass: a test is then one compare with memory,
-    // which leaves the registers to the walks.
-    const uint8_t* attacked_bytes;
     // In the full pass, the squares from which a pawn of the side to move may take one of the
     // opponent's men, so that most pawns pass over their captures: the shifts that give them
     // wrap round the board's edges, which the pawn's own tests then rule out.
@@ -84,6 +81,17 @@ struct Generator {
     // base): the capture search asks for more, so its generator passes them over.
     bool quiet_wanted;
     bool white_to_move;
+    // The squares the opponent attacks, one byte per square, for the full pass alone, which
+    // writes them first: a test is then one compare with the stack, which needs no register.
+    alignas(16) uint8_t attacked_bytes[64];
+
+    // The capture search's generator leaves the bytes unwritten.
+    Generator(MoveEntry* first_free, uint16_t filter)
+        : out(first_free),
+          enemy_attacked(0),
+          min_prescore(filter),
+          quiet_wanted(filter <= BASE_PRESCORE),
+          white_to_move((ply & 1) == 0) {}
 
     void push(Move m, int prescore) {
         const uint16_t key =
@@ -456,10 +464,11 @@ void Generator::all() {
 
 // The full lists, by filter and side to move. Apart from the capture search's lists, whose
 // calls then need not save the registers that these use.
-[[gnu::noinline]] MoveEntry* full_pass(Generator gen) {
-    alignas(16) uint8_t bytes[64];
-    spread_squares(gen.enemy_attacked, bytes);
-    gen.attacked_bytes = bytes;
+[[gnu::noinline]] MoveEntry* full_pass(MoveEntry* out, uint64_t enemy_attacked,
+                                       uint16_t min_prescore) {
+    Generator gen(out, min_prescore);
+    gen.enemy_attacked = enemy_attacked;
+    spread_squares(enemy_attacked, gen.attacked_bytes);
     if (gen.min_prescore == ALL_MOVES) {
         if (gen.white_to_move)
             gen.all<true, true>();
@@ -477,11 +486,9 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, 0, nullptr, 0, min_prescore, min_prescore <= BASE_PRESCORE,
-                  (ply & 1) == 0};
+    Generator gen(move_stack + move_sp, min_prescore);
     if (gen.quiet_wanted) {
-        gen.enemy_attacked = attacked_squares(*enemy);
-        gen.out = full_pass(gen);
+        gen.out = full_pass(gen.out, attacked_squares(*enemy), min_prescore);
     } else {
         // The opponent's attacks matter only for a capture or castling.
         const uint64_t targets = enemy->men & attacked_squares(*friend_);
