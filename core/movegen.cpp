@@ -10,6 +10,7 @@
 
 #include "core/attacks.h"
 #include "core/rays.h"
+#include "core/sliders.h"
 
 namespace zarn {
 
@@ -306,6 +307,14 @@ constexpr PawnAttackers make_pawn_attackers() {
 }
 inline constexpr PawnAttackers pawn_attackers = make_pawn_attackers();
 
+// The number of squares in a set of a few (without the machine's own count instruction,
+// which the portable build cannot assume).
+inline int count_squares(uint64_t squares) {
+    int n = 0;
+    for (; squares; squares &= squares - 1) n++;
+    return n;
+}
+
 // One capture of the capture search's list, kept when it reaches min_prescore. `base` is the
 // base with the victim's gain; `defended` whether the opponent attacks the victim's square.
 inline MoveEntry* put_capture(MoveEntry* out, Square from, Square to, int base, bool defended,
@@ -357,27 +366,33 @@ MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int
             if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
             out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
         }
-        // Sliders: on each line through t that holds one of ours, the first man from t either
-        // way, if it is such a slider.
+        // Sliders: the first man from t on each line through it, if it is one of ours that
+        // moves along that line, as the lookups give them; several are taken line by line,
+        // upwards before downwards on each.
         const uint64_t straight = cross_masks.straight[t] & friend_->straight,
                        diagonal = cross_masks.diagonal[t] & friend_->diagonal;
         if ((straight | diagonal) == 0) continue;
+        uint64_t sliders = 0;
+        if (straight != 0) sliders = rook_attacks(t, occupied) & straight;
+        if (diagonal != 0) sliders |= bishop_attacks(t, occupied) & diagonal;
+        if (sliders == 0) continue;
+        if constexpr (is_zarn16) added += CAPTURE_EXTENSION * count_squares(sliders);
+        if ((sliders & (sliders - 1)) == 0) {
+            const Square s = __builtin_ctzll(sliders);
+            out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
+            continue;
+        }
         for (int k = 0; k < 4; k++) {
-            const uint64_t sliders = line_masks.v[t][k] & (k & 1 ? diagonal : straight);
-            if (sliders == 0) continue;
-            // The first man upwards is the lowest bit of the ray's men, downwards the highest;
-            // with no man downwards that is a1, which then holds no slider of this line.
-            const uint64_t up = ray_masks.v[t][k] & occupied,
-                           down = ray_masks.v[t][k + 4] & occupied;
-            if (const uint64_t first = up & (0 - up) & sliders) {
-                const Square s = __builtin_ctzll(first);
-                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+            const uint64_t on_line = sliders & line_masks.v[t][k];
+            if (on_line == 0) continue;
+            const uint64_t up = on_line & ray_masks.v[t][k], down = on_line ^ up;
+            if (up != 0) {
+                const Square s = __builtin_ctzll(up);
                 out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
-            const Square below = 63 - __builtin_clzll(down | 1);
-            if (sliders >> below & 1) {
-                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
-                out = put_capture(out, below, t, base, guarded, board[below], min_prescore);
+            if (down != 0) {
+                const Square s = __builtin_ctzll(down);
+                out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
         }
     }
@@ -389,14 +404,6 @@ MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int
         if (board[s] == own_pawn && board[ahead] == EMPTY) out = promotions(out, s, ahead);
     }
     return out;
-}
-
-// The number of squares in a set of a few (without the machine's own count instruction,
-// which the portable build cannot assume).
-inline int count_squares(uint64_t squares) {
-    int n = 0;
-    for (; squares; squares &= squares - 1) n++;
-    return n;
 }
 
 // The rules' parts besides the captures, for the capture pass, which walks no quiet move;
