@@ -10,6 +10,7 @@
 
 #include "core/attacks.h"
 #include "core/rays.h"
+#include "core/sliders.h"
 
 namespace zarn {
 
@@ -72,9 +73,6 @@ inline void spread_squares(uint64_t squares, uint8_t* bytes) {
 struct Generator {
     MoveEntry* out;
     uint64_t enemy_attacked;  // the squares the opponent attacks
-    // The same, one byte per square for the full pass: a test is then one compare with memory,
-    // which leaves the registers to the walks.
-    const uint8_t* attacked_bytes;
     // In the full pass, the squares from which a pawn of the side to move may take one of the
     // opponent's men, so that most pawns pass over their captures: the shifts that give them
     // wrap round the board's edges, which the pawn's own tests then rule out.
@@ -84,6 +82,17 @@ struct Generator {
     // base): the capture search asks for more, so its generator passes them over.
     bool quiet_wanted;
     bool white_to_move;
+    // The squares the opponent attacks, one byte per square, for the full pass alone, which
+    // writes them first: a test is then one compare with the stack, which needs no register.
+    alignas(16) uint8_t attacked_bytes[64];
+
+    // The capture search's generator leaves the bytes unwritten.
+    Generator(MoveEntry* first_free, uint16_t filter)
+        : out(first_free),
+          enemy_attacked(0),
+          min_prescore(filter),
+          quiet_wanted(filter <= BASE_PRESCORE),
+          white_to_move((ply & 1) == 0) {}
 
     void push(Move m, int prescore) {
         const uint16_t key =
@@ -298,6 +307,14 @@ constexpr PawnAttackers make_pawn_attackers() {
 }
 inline constexpr PawnAttackers pawn_attackers = make_pawn_attackers();
 
+// The number of squares in a set of a few (without the machine's own count instruction,
+// which the portable build cannot assume).
+inline int count_squares(uint64_t squares) {
+    int n = 0;
+    for (; squares; squares &= squares - 1) n++;
+    return n;
+}
+
 // One capture of the capture search's list, kept when it reaches min_prescore. `base` is the
 // base with the victim's gain; `defended` whether the opponent attacks the victim's square.
 inline MoveEntry* put_capture(MoveEntry* out, Square from, Square to, int base, bool defended,
@@ -349,27 +366,33 @@ MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int
             if constexpr (is_zarn16) added += LEAPER_CAPTURE_EXTENSION;
             out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
         }
-        // Sliders: on each line through t that holds one of ours, the first man from t either
-        // way, if it is such a slider.
+        // Sliders: the first man from t on each line through it, if it is one of ours that
+        // moves along that line, as the lookups give them; several are taken line by line,
+        // upwards before downwards on each.
         const uint64_t straight = cross_masks.straight[t] & friend_->straight,
                        diagonal = cross_masks.diagonal[t] & friend_->diagonal;
         if ((straight | diagonal) == 0) continue;
+        uint64_t sliders = 0;
+        if (straight != 0) sliders = rook_attacks(t, occupied) & straight;
+        if (diagonal != 0) sliders |= bishop_attacks(t, occupied) & diagonal;
+        if (sliders == 0) continue;
+        if constexpr (is_zarn16) added += CAPTURE_EXTENSION * count_squares(sliders);
+        if ((sliders & (sliders - 1)) == 0) {
+            const Square s = __builtin_ctzll(sliders);
+            out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
+            continue;
+        }
         for (int k = 0; k < 4; k++) {
-            const uint64_t sliders = line_masks.v[t][k] & (k & 1 ? diagonal : straight);
-            if (sliders == 0) continue;
-            // The first man upwards is the lowest bit of the ray's men, downwards the highest;
-            // with no man downwards that is a1, which then holds no slider of this line.
-            const uint64_t up = ray_masks.v[t][k] & occupied,
-                           down = ray_masks.v[t][k + 4] & occupied;
-            if (const uint64_t first = up & (0 - up) & sliders) {
-                const Square s = __builtin_ctzll(first);
-                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
+            const uint64_t on_line = sliders & line_masks.v[t][k];
+            if (on_line == 0) continue;
+            const uint64_t up = on_line & ray_masks.v[t][k], down = on_line ^ up;
+            if (up != 0) {
+                const Square s = __builtin_ctzll(up);
                 out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
-            const Square below = 63 - __builtin_clzll(down | 1);
-            if (sliders >> below & 1) {
-                if constexpr (is_zarn16) added += CAPTURE_EXTENSION;
-                out = put_capture(out, below, t, base, guarded, board[below], min_prescore);
+            if (down != 0) {
+                const Square s = __builtin_ctzll(down);
+                out = put_capture(out, s, t, base, guarded, board[s], min_prescore);
             }
         }
     }
@@ -381,14 +404,6 @@ MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int
         if (board[s] == own_pawn && board[ahead] == EMPTY) out = promotions(out, s, ahead);
     }
     return out;
-}
-
-// The number of squares in a set of a few (without the machine's own count instruction,
-// which the portable build cannot assume).
-inline int count_squares(uint64_t squares) {
-    int n = 0;
-    for (; squares; squares &= squares - 1) n++;
-    return n;
 }
 
 // The rules' parts besides the captures, for the capture pass, which walks no quiet move;
@@ -456,10 +471,11 @@ void Generator::all() {
 
 // The full lists, by filter and side to move. Apart from the capture search's lists, whose
 // calls then need not save the registers that these use.
-[[gnu::noinline]] MoveEntry* full_pass(Generator gen) {
-    alignas(16) uint8_t bytes[64];
-    spread_squares(gen.enemy_attacked, bytes);
-    gen.attacked_bytes = bytes;
+[[gnu::noinline]] MoveEntry* full_pass(MoveEntry* out, uint64_t enemy_attacked,
+                                       uint16_t min_prescore) {
+    Generator gen(out, min_prescore);
+    gen.enemy_attacked = enemy_attacked;
+    spread_squares(enemy_attacked, gen.attacked_bytes);
     if (gen.min_prescore == ALL_MOVES) {
         if (gen.white_to_move)
             gen.all<true, true>();
@@ -477,11 +493,9 @@ void Generator::all() {
 }  // namespace
 
 void generate_moves(uint16_t min_prescore) {
-    Generator gen{move_stack + move_sp, 0, nullptr, 0, min_prescore, min_prescore <= BASE_PRESCORE,
-                  (ply & 1) == 0};
+    Generator gen(move_stack + move_sp, min_prescore);
     if (gen.quiet_wanted) {
-        gen.enemy_attacked = attacked_squares(*enemy);
-        gen.out = full_pass(gen);
+        gen.out = full_pass(gen.out, attacked_squares(*enemy), min_prescore);
     } else {
         // The opponent's attacks matter only for a capture or castling.
         const uint64_t targets = enemy->men & attacked_squares(*friend_);
@@ -505,29 +519,27 @@ int cmp_move(const void* a, const void* b) {
 
 // The order is total, and an entry's four bytes read as one number (order_key) are its key: a
 // list is sorted as those numbers, which gives exactly the order qsort with cmp_move gives,
-// without the indirect calls.
+// without the indirect calls. The keys are made in place, the entries' sign bits flipped
+// before the sort and back after it.
+// Short lists, the capture search's most of all, are sorted by insertion without the call.
+inline constexpr int SORT_BY_INSERTION = 16;
 void sort_moves(int first, int last) {
-    uint32_t keys[256];
+    using OrderKey = uint32_t __attribute__((may_alias));
     const int n = last - first;
-    if (n > 256) {  // longer than any list of a real position: sorted in place, slowly
-        for (int i = first + 1; i < last; i++) {
-            MoveEntry e = move_stack[i];
-            uint32_t k = order_key(e);
+    if (n < 2) return;
+    OrderKey* keys = reinterpret_cast<OrderKey*>(move_stack + first);
+    for (int i = 0; i < n; i++) keys[i] ^= 0x8000;
+    if (n <= SORT_BY_INSERTION) {
+        for (int i = 1; i < n; i++) {
+            const uint32_t k = keys[i];
             int j = i;
-            while (j > first && order_key(move_stack[j - 1]) > k) {
-                move_stack[j] = move_stack[j - 1];
-                j--;
-            }
-            move_stack[j] = e;
+            for (; j > 0 && keys[j - 1] > k; j--) keys[j] = keys[j - 1];
+            keys[j] = k;
         }
-        return;
+    } else {
+        std::sort(keys, keys + n);
     }
-    for (int i = 0; i < n; i++) keys[i] = order_key(move_stack[first + i]);
-    std::sort(keys, keys + n);
-    for (int i = 0; i < n; i++) {
-        const uint32_t bytes = keys[i] ^ 0x8000;
-        __builtin_memcpy(&move_stack[first + i], &bytes, 4);
-    }
+    for (int i = 0; i < n; i++) keys[i] ^= 0x8000;
 }
 
 }  // namespace zarn
