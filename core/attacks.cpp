@@ -146,18 +146,26 @@ struct Men {
 };
 template <int delta>
 [[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men) {
-    // A square with no slider on its lines needs no look along them.
-    if (((cross_masks.straight[s] & men.straight) | (cross_masks.diagonal[s] & men.diagonal)) == 0)
-        return;
-    const uint64_t lines = rook_attacks(s, men.occupied);
-    const uint64_t diagonals = bishop_attacks(s, men.occupied);
-    const uint64_t seen = (lines & men.straight) | (diagonals & men.diagonal);
+    // Lines with no slider of their kind on them need no look along them.
+    const uint64_t straight = cross_masks.straight[s] & men.straight;
+    const uint64_t diagonal = cross_masks.diagonal[s] & men.diagonal;
+    if ((straight | diagonal) == 0) return;
+    uint64_t reach = 0, seen = 0;
+    if (straight != 0) {
+        reach = rook_attacks(s, men.occupied);
+        seen = reach & straight;
+    }
+    if (diagonal != 0) {
+        const uint64_t diagonals = bishop_attacks(s, men.occupied);
+        reach |= diagonals;
+        seen |= diagonals & diagonal;
+    }
     if (seen == 0) return;
     uint64_t white_squares = 0, black_squares = 0;
-    for_each_square(seen, [&](Square slider) {
-        const uint64_t squares = (lines | diagonals) & beyond.v[slider][s];
-        *(men.white >> slider & 1 ? &white_squares : &black_squares) |= squares;
-    });
+    for_each_square(seen & men.white,
+                    [&](Square slider) { white_squares |= reach & beyond.v[slider][s]; });
+    for_each_square(seen & ~men.white,
+                    [&](Square slider) { black_squares |= reach & beyond.v[slider][s]; });
     count_squares<delta>(*white, white_squares);
     count_squares<delta>(*black, black_squares);
 }
