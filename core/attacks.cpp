@@ -144,19 +144,24 @@ template <int delta>
 struct Men {
     uint64_t occupied, straight, diagonal, white;
 };
-template <int delta>
-[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men) {
+// A caller that has looked up a rook's or a bishop's attacks from s on this board already
+// hands them in (lines_known, diagonals_known).
+template <int delta, bool lines_known = false, bool diagonals_known = false>
+[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men,
+                                                   uint64_t known_lines = 0,
+                                                   uint64_t known_diagonals = 0) {
     // Lines with no slider of their kind on them need no look along them.
     const uint64_t straight = cross_masks.straight[s] & men.straight;
     const uint64_t diagonal = cross_masks.diagonal[s] & men.diagonal;
     if ((straight | diagonal) == 0) return;
     uint64_t reach = 0, seen = 0;
     if (straight != 0) {
-        reach = rook_attacks(s, men.occupied);
+        reach = lines_known ? known_lines : rook_attacks(s, men.occupied);
         seen = reach & straight;
     }
     if (diagonal != 0) {
-        const uint64_t diagonals = bishop_attacks(s, men.occupied);
+        const uint64_t diagonals =
+            diagonals_known ? known_diagonals : bishop_attacks(s, men.occupied);
         reach |= diagonals;
         seen |= diagonals & diagonal;
     }
@@ -206,67 +211,57 @@ void replace_man(Square s, Piece p) {
     count_man<+1>(s, p, white->men | black->men);
 }
 
-// The same steps as lift_man and put_man or replace_man, with the board's men taken once:
-// the man's attacks from both squares and its records in one look at its kind, the rays over
-// each square from the men as they stand when that square changes.
-void shift_man(Square from, Square to) {
-    const Piece man = board[from], victim = board[to];
-    if (man == EMPTY) {  // only for values that no generator makes: what stood on `to` goes
-        lift_man(to);
-        return;
-    }
-    SideRecord& side = side_of(man);
+namespace {
+
+// The same steps as lift_man and put_man or replace_man, with the board's men taken once,
+// for each man by its own instance: the man's attacks from both squares and its records, the
+// rays over each square from the men as they stand when that square changes. A slider's own
+// attacks from the two squares are the lookups that the rays over them need.
+template <Piece man>
+[[gnu::noinline]] void shift_one(Square from, Square to) {
+    constexpr bool is_white = man <= W_PAWN;
+    constexpr Piece kind = is_white ? man : man - COLOUR_OFFSET;
+    constexpr bool straight = kind == W_QUEEN || kind == W_ROOK;
+    constexpr bool diagonal = kind == W_QUEEN || kind == W_BISHOP;
+    const Piece victim = board[to];
+    SideRecord& side = is_white ? *white : *black;
     const uint64_t from_bit = 1ull << from, to_bit = 1ull << to, both = from_bit | to_bit;
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
     const Men lifted = {occupied, (white->straight | black->straight) & ~from_bit,
                         (white->diagonal | black->diagonal) & ~from_bit, white->men};
     // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
     // squares makes no difference to them).
-    uint64_t gone = 0, come = 0;
+    uint64_t from_lines = 0, to_lines = 0, from_diagonals = 0, to_diagonals = 0;
+    uint64_t gone, come;
     side.men ^= both;
-    switch (man) {
-        case W_QUEEN:
-        case B_QUEEN:
-            side.straight ^= both;
-            side.diagonal ^= both;
-            gone = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
-            come = rook_attacks(to, occupied) | bishop_attacks(to, occupied);
-            break;
-        case W_ROOK:
-        case B_ROOK:
-            side.rooks ^= both;
-            side.straight ^= both;
-            gone = rook_attacks(from, occupied);
-            come = rook_attacks(to, occupied);
-            break;
-        case W_BISHOP:
-        case B_BISHOP:
-            side.diagonal ^= both;
-            gone = bishop_attacks(from, occupied);
-            come = bishop_attacks(to, occupied);
-            break;
-        case W_KING:
-        case B_KING:
-            side.kings ^= both;
-            side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
-            gone = king_masks.v[from];
-            come = king_masks.v[to];
-            break;
-        case W_KNIGHT:
-        case B_KNIGHT:
-            gone = knight_masks.v[from];
-            come = knight_masks.v[to];
-            break;
-        case W_PAWN:
-        case B_PAWN: {
-            side.pawns[file_of(from) + 1]--;
-            side.pawns[file_of(to) + 1]++;
-            const uint64_t* masks = man == W_PAWN ? pawn_masks.white : pawn_masks.black;
-            gone = masks[from];
-            come = masks[to];
-            break;
-        }
-        default: break;
+    if constexpr (straight) {
+        side.straight ^= both;
+        from_lines = rook_attacks(from, occupied);
+        to_lines = rook_attacks(to, occupied);
+    }
+    if constexpr (diagonal) {
+        side.diagonal ^= both;
+        from_diagonals = bishop_attacks(from, occupied);
+        to_diagonals = bishop_attacks(to, occupied);
+    }
+    if constexpr (straight || diagonal) {
+        if constexpr (kind == W_ROOK) side.rooks ^= both;
+        gone = from_lines | from_diagonals;
+        come = to_lines | to_diagonals;
+    } else if constexpr (kind == W_KING) {
+        side.kings ^= both;
+        side.king = 63 - __builtin_clzll(side.kings);
+        gone = king_masks.v[from];
+        come = king_masks.v[to];
+    } else if constexpr (kind == W_KNIGHT) {
+        gone = knight_masks.v[from];
+        come = knight_masks.v[to];
+    } else {
+        side.pawns[file_of(from) + 1]--;
+        side.pawns[file_of(to) + 1]++;
+        const uint64_t* masks = is_white ? pawn_masks.white : pawn_masks.black;
+        gone = masks[from];
+        come = masks[to];
     }
     count_man_squares<-1>(side, gone);
     count_man_squares<+1>(side, come);
@@ -275,13 +270,36 @@ void shift_man(Square from, Square to) {
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
     // over the square that has filled stop there.
     board[from] = EMPTY;
-    count_rays_over<+1>(from, lifted);
+    count_rays_over<+1, straight, diagonal>(from, lifted, from_lines, from_diagonals);
     if (victim != EMPTY)
         count_man<-1>(to, victim, occupied);
     else
-        count_rays_over<-1>(to,
-                            {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white});
+        count_rays_over<-1, straight, diagonal>(
+            to, {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white}, to_lines,
+            to_diagonals);
     board[to] = man;
+}
+
+}  // namespace
+
+void shift_man(Square from, Square to) {
+    switch (board[from]) {
+        case W_KING: return shift_one<W_KING>(from, to);
+        case W_QUEEN: return shift_one<W_QUEEN>(from, to);
+        case W_ROOK: return shift_one<W_ROOK>(from, to);
+        case W_BISHOP: return shift_one<W_BISHOP>(from, to);
+        case W_KNIGHT: return shift_one<W_KNIGHT>(from, to);
+        case W_PAWN: return shift_one<W_PAWN>(from, to);
+        case B_KING: return shift_one<B_KING>(from, to);
+        case B_QUEEN: return shift_one<B_QUEEN>(from, to);
+        case B_ROOK: return shift_one<B_ROOK>(from, to);
+        case B_BISHOP: return shift_one<B_BISHOP>(from, to);
+        case B_KNIGHT: return shift_one<B_KNIGHT>(from, to);
+        case B_PAWN: return shift_one<B_PAWN>(from, to);
+        default:  // only for values that no generator makes: what stood on `to` goes
+            lift_man(to);
+            return;
+    }
 }
 
 // The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
