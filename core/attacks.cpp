@@ -139,8 +139,9 @@ template <int delta>
 // their kind on s would attack, and each reaches on over s as far as that slider would,
 // along its own line. Rays from s in different directions share no square, so each side's
 // squares gather into one set.
-// The board is given as its men, its sliders of each kind and White's men, which a caller
-// that changes several squares at once knows as they stand at this step.
+// The board is given as its men (whether s is among them makes no difference), its sliders
+// of each kind and White's men, which a caller that changes several squares at once knows as
+// they stand at this step.
 struct Men {
     uint64_t occupied, straight, diagonal, white;
 };
@@ -225,10 +226,12 @@ template <Piece man>
     constexpr bool diagonal = kind == W_QUEEN || kind == W_BISHOP;
     const Piece victim = board[to];
     SideRecord& side = is_white ? *white : *black;
-    const uint64_t from_bit = 1ull << from, to_bit = 1ull << to, both = from_bit | to_bit;
+    const uint64_t from_bit = 1ull << from, both = from_bit | 1ull << to;
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
-    const Men lifted = {occupied, (white->straight | black->straight) & ~from_bit,
-                        (white->diagonal | black->diagonal) & ~from_bit, white->men};
+    // The sliders as they stand before the move: the lines through `from` leave that square
+    // out, so the man among them makes no difference to the rays over it.
+    const Men lifted = {occupied, white->straight | black->straight,
+                        white->diagonal | black->diagonal, white->men};
     // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
     // squares makes no difference to them).
     uint64_t from_lines = 0, to_lines = 0, from_diagonals = 0, to_diagonals = 0;
@@ -273,10 +276,12 @@ template <Piece man>
     count_rays_over<+1, straight, diagonal>(from, lifted, from_lines, from_diagonals);
     if (victim != EMPTY)
         count_man<-1>(to, victim, occupied);
-    else
+    else  // the sliders with the man on `to`, which the lines through it leave out
         count_rays_over<-1, straight, diagonal>(
-            to, {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white}, to_lines,
-            to_diagonals);
+            to,
+            {occupied, lifted.straight ^ (straight ? both : 0),
+             lifted.diagonal ^ (diagonal ? both : 0), lifted.white},
+            to_lines, to_diagonals);
     board[to] = man;
 }
 
