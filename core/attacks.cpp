@@ -228,10 +228,6 @@ template <Piece man>
     SideRecord& side = is_white ? *white : *black;
     const uint64_t from_bit = 1ull << from, both = from_bit | 1ull << to;
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
-    // The sliders as they stand before the move: the lines through `from` leave that square
-    // out, so the man among them makes no difference to the rays over it.
-    const Men lifted = {occupied, white->straight | black->straight,
-                        white->diagonal | black->diagonal, white->men};
     // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
     // squares makes no difference to them).
     uint64_t from_lines = 0, to_lines = 0, from_diagonals = 0, to_diagonals = 0;
@@ -271,17 +267,26 @@ template <Piece man>
     attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
     piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
-    // over the square that has filled stop there.
-    board[from] = EMPTY;
-    count_rays_over<+1, straight, diagonal>(from, lifted, from_lines, from_diagonals);
+    // over the square that has filled stop there. The sets are read as they stand now, with
+    // the man moved, rather than kept from before (fewer registers): for the rays over
+    // `from` his own side's sets get him back there, where the lines through it leave him
+    // out, and White's men as they stood tell the colour of a victim that is a slider; the
+    // lines through `to` leave him out there.
+    const SideRecord& other = is_white ? *black : *white;
+    const uint64_t white_men = is_white ? white->men ^ both : white->men;  // a victim's colour
+    count_rays_over<+1, straight, diagonal>(
+        from,
+        {occupied, (straight ? side.straight ^ both : side.straight) | other.straight,
+         (diagonal ? side.diagonal ^ both : side.diagonal) | other.diagonal, white_men},
+        from_lines, from_diagonals);
     if (victim != EMPTY)
         count_man<-1>(to, victim, occupied);
-    else  // the sliders with the man on `to`, which the lines through it leave out
+    else
         count_rays_over<-1, straight, diagonal>(
             to,
-            {occupied, lifted.straight ^ (straight ? both : 0),
-             lifted.diagonal ^ (diagonal ? both : 0), lifted.white},
+            {occupied, side.straight | other.straight, side.diagonal | other.diagonal, white_men},
             to_lines, to_diagonals);
+    board[from] = EMPTY;
     board[to] = man;
 }
 
