@@ -290,27 +290,19 @@ template <Piece man>
     board[to] = man;
 }
 
+// An empty `from`, which no generator makes: what stood on `to` goes.
+void shift_nobody(Square, Square to) { lift_man(to); }
+// Each man's instance, by the man (a board square holds nothing else).
+constexpr void (*shift_by_man[13])(Square, Square) = {
+    shift_nobody,        shift_one<W_KING>,   shift_one<W_QUEEN>,  shift_one<W_ROOK>,
+    shift_one<W_BISHOP>, shift_one<W_KNIGHT>, shift_one<W_PAWN>,   shift_one<B_KING>,
+    shift_one<B_QUEEN>,  shift_one<B_ROOK>,   shift_one<B_BISHOP>, shift_one<B_KNIGHT>,
+    shift_one<B_PAWN>,
+};
+
 }  // namespace
 
-void shift_man(Square from, Square to) {
-    switch (board[from]) {
-        case W_KING: return shift_one<W_KING>(from, to);
-        case W_QUEEN: return shift_one<W_QUEEN>(from, to);
-        case W_ROOK: return shift_one<W_ROOK>(from, to);
-        case W_BISHOP: return shift_one<W_BISHOP>(from, to);
-        case W_KNIGHT: return shift_one<W_KNIGHT>(from, to);
-        case W_PAWN: return shift_one<W_PAWN>(from, to);
-        case B_KING: return shift_one<B_KING>(from, to);
-        case B_QUEEN: return shift_one<B_QUEEN>(from, to);
-        case B_ROOK: return shift_one<B_ROOK>(from, to);
-        case B_BISHOP: return shift_one<B_BISHOP>(from, to);
-        case B_KNIGHT: return shift_one<B_KNIGHT>(from, to);
-        case B_PAWN: return shift_one<B_PAWN>(from, to);
-        default:  // only for values that no generator makes: what stood on `to` goes
-            lift_man(to);
-            return;
-    }
-}
+void shift_man(Square from, Square to) { shift_by_man[board[from]](from, to); }
 
 // The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
 // sum; then each side's attacks from those sets, its pawns' by whole shifts. It shares no
