@@ -49,6 +49,18 @@ template <int delta>
     }
 }
 
+// Each square's bit, read rather than shifted into place (a shift by a variable ties up
+// the count register).
+struct SquareBits {
+    uint64_t v[64];
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits b{};
+    for (int s = 0; s < 64; s++) b.v[s] = 1ull << s;
+    return b;
+}
+constexpr SquareBits square_bits = make_square_bits();
+
 // For two squares on one line, the ray from the second onward, away from the first: where a
 // slider on the first reaches past the second once that has emptied. 0 off a common line.
 struct Beyond {
@@ -226,7 +238,7 @@ template <Piece man>
     constexpr bool diagonal = kind == W_QUEEN || kind == W_BISHOP;
     const Piece victim = board[to];
     SideRecord& side = is_white ? *white : *black;
-    const uint64_t from_bit = 1ull << from, both = from_bit | 1ull << to;
+    const uint64_t from_bit = square_bits.v[from], both = from_bit | square_bits.v[to];
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
     // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
     // squares makes no difference to them).
