@@ -226,6 +226,19 @@ void replace_man(Square s, Piece p) {
 
 namespace {
 
+// A victim leaves `to`, by his own instance: count_man with the man known.
+template <Piece victim>
+[[gnu::noinline]] void take_one(Square s, uint64_t occupied) {
+    count_man<-1>(s, victim, occupied);
+}
+constexpr void (*take_by_man[13])(Square, uint64_t) = {
+    nullptr,          take_one<W_KING>,   take_one<W_QUEEN>,
+    take_one<W_ROOK>, take_one<W_BISHOP>, take_one<W_KNIGHT>,
+    take_one<W_PAWN>, take_one<B_KING>,   take_one<B_QUEEN>,
+    take_one<B_ROOK>, take_one<B_BISHOP>, take_one<B_KNIGHT>,
+    take_one<B_PAWN>,
+};
+
 // The same steps as lift_man and put_man or replace_man, with the board's men taken once,
 // for each man by its own instance: the man's attacks from both squares and its records, the
 // rays over each square from the men as they stand when that square changes. A slider's own
@@ -291,15 +304,12 @@ template <Piece man>
         {occupied, (straight ? side.straight ^ both : side.straight) | other.straight,
          (diagonal ? side.diagonal ^ both : side.diagonal) | other.diagonal, white_men},
         from_lines, from_diagonals);
-    if (victim != EMPTY)
-        count_man<-1>(to, victim, occupied);
-    else
-        count_rays_over<-1, straight, diagonal>(
-            to,
-            {occupied, side.straight | other.straight, side.diagonal | other.diagonal, white_men},
-            to_lines, to_diagonals);
     board[from] = EMPTY;
     board[to] = man;
+    if (victim != EMPTY) return take_by_man[victim](to, occupied);
+    count_rays_over<-1, straight, diagonal>(
+        to, {occupied, side.straight | other.straight, side.diagonal | other.diagonal, white_men},
+        to_lines, to_diagonals);
 }
 
 // An empty `from`, which no generator makes: what stood on `to` goes.
