@@ -314,17 +314,15 @@ template <Piece man>
 
 // An empty `from`, which no generator makes: what stood on `to` goes.
 void shift_nobody(Square, Square to) { lift_man(to); }
+}  // namespace
+
 // Each man's instance, by the man (a board square holds nothing else).
-constexpr void (*shift_by_man[13])(Square, Square) = {
+void (*const shift_by_man[13])(Square, Square) = {
     shift_nobody,        shift_one<W_KING>,   shift_one<W_QUEEN>,  shift_one<W_ROOK>,
     shift_one<W_BISHOP>, shift_one<W_KNIGHT>, shift_one<W_PAWN>,   shift_one<B_KING>,
     shift_one<B_QUEEN>,  shift_one<B_ROOK>,   shift_one<B_BISHOP>, shift_one<B_KNIGHT>,
     shift_one<B_PAWN>,
 };
-
-}  // namespace
-
-void shift_man(Square from, Square to) { shift_by_man[board[from]](from, to); }
 
 // The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
 // sum; then each side's attacks from those sets, its pawns' by whole shifts. It shares no
