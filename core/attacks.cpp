@@ -166,7 +166,6 @@ template <int delta, bool lines_known = false, bool diagonals_known = false>
     // Lines with no slider of their kind on them need no look along them.
     const uint64_t straight = cross_masks.straight[s] & men.straight;
     const uint64_t diagonal = cross_masks.diagonal[s] & men.diagonal;
-    if ((straight | diagonal) == 0) return;
     uint64_t reach = 0, seen = 0;
     if (straight != 0) {
         reach = lines_known ? known_lines : rook_attacks(s, men.occupied);
