@@ -61,8 +61,9 @@ constexpr SquareBits make_square_bits() {
 }
 constexpr SquareBits square_bits = make_square_bits();
 
-// For two squares on one line, the ray from the second onward, away from the first: where a
-// slider on the first reaches past the second once that has emptied. 0 off a common line.
+// For two squares on one line, by the second and then the first, the ray from the second
+// onward, away from the first: where a slider on the first reaches past the second once that
+// has emptied. 0 off a common line.
 struct Beyond {
     uint64_t v[64][64];
 };
@@ -71,7 +72,7 @@ constexpr Beyond make_beyond() {
     for (int from = 0; from < 64; from++)
         for (int k = 0; k < 8; k++)
             for (uint64_t on = ray_masks.v[from][k]; on; on &= on - 1)
-                b.v[from][__builtin_ctzll(on)] = ray_masks.v[__builtin_ctzll(on)][k];
+                b.v[__builtin_ctzll(on)][from] = ray_masks.v[__builtin_ctzll(on)][k];
     return b;
 }
 constexpr Beyond beyond = make_beyond();
@@ -178,13 +179,14 @@ template <int delta, bool lines_known = false, bool diagonals_known = false>
         seen |= diagonals & diagonal;
     }
     if (seen == 0) return;
+    const uint64_t* const past = beyond.v[s];
     uint64_t white_squares = 0, black_squares = 0;
-    for_each_square(seen & men.white,
-                    [&](Square slider) { white_squares |= reach & beyond.v[slider][s]; });
-    for_each_square(seen & ~men.white,
-                    [&](Square slider) { black_squares |= reach & beyond.v[slider][s]; });
-    count_squares<delta>(*white, white_squares);
-    count_squares<delta>(*black, black_squares);
+    for (uint64_t sliders = seen & men.white; sliders; sliders &= sliders - 1)
+        white_squares |= past[__builtin_ctzll(sliders)];
+    for (uint64_t sliders = seen & ~men.white; sliders; sliders &= sliders - 1)
+        black_squares |= past[__builtin_ctzll(sliders)];
+    count_squares<delta>(*white, white_squares & reach);
+    count_squares<delta>(*black, black_squares & reach);
 }
 template <int delta>
 [[gnu::always_inline]] inline void count_rays_over(Square s) {
