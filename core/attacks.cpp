@@ -250,7 +250,6 @@ template <Piece man>
     constexpr Piece kind = is_white ? man : man - COLOUR_OFFSET;
     constexpr bool straight = kind == W_QUEEN || kind == W_ROOK;
     constexpr bool diagonal = kind == W_QUEEN || kind == W_BISHOP;
-    const Piece victim = board[to];
     SideRecord& side = is_white ? *white : *black;
     const uint64_t from_bit = square_bits.v[from], both = from_bit | square_bits.v[to];
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
@@ -305,6 +304,7 @@ template <Piece man>
         {occupied, (straight ? side.straight ^ both : side.straight) | other.straight,
          (diagonal ? side.diagonal ^ both : side.diagonal) | other.diagonal, white_men},
         from_lines, from_diagonals);
+    const Piece victim = board[to];  // read here, so that no register keeps it till now
     board[from] = EMPTY;
     board[to] = man;
     if (victim != EMPTY) return take_by_man[victim](to, occupied);
