@@ -49,8 +49,21 @@ template <int delta>
     }
 }
 
-// For two squares on one line, the ray from the second onward, away from the first: where a
-// slider on the first reaches past the second once that has emptied. 0 off a common line.
+// Each square's bit, read rather than shifted into place (a shift by a variable ties up
+// the count register).
+struct SquareBits {
+    uint64_t v[64];
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits b{};
+    for (int s = 0; s < 64; s++) b.v[s] = 1ull << s;
+    return b;
+}
+constexpr SquareBits square_bits = make_square_bits();
+
+// For two squares on one line, by the second and then the first, the ray from the second
+// onward, away from the first: where a slider on the first reaches past the second once that
+// has emptied. 0 off a common line.
 struct Beyond {
     uint64_t v[64][64];
 };
@@ -59,7 +72,7 @@ constexpr Beyond make_beyond() {
     for (int from = 0; from < 64; from++)
         for (int k = 0; k < 8; k++)
             for (uint64_t on = ray_masks.v[from][k]; on; on &= on - 1)
-                b.v[from][__builtin_ctzll(on)] = ray_masks.v[__builtin_ctzll(on)][k];
+                b.v[__builtin_ctzll(on)][from] = ray_masks.v[__builtin_ctzll(on)][k];
     return b;
 }
 constexpr Beyond beyond = make_beyond();
@@ -139,27 +152,41 @@ template <int delta>
 // their kind on s would attack, and each reaches on over s as far as that slider would,
 // along its own line. Rays from s in different directions share no square, so each side's
 // squares gather into one set.
-// The board is given as its men, its sliders of each kind and White's men, which a caller
-// that changes several squares at once knows as they stand at this step.
+// The board is given as its men (whether s is among them makes no difference), its sliders
+// of each kind and White's men, which a caller that changes several squares at once knows as
+// they stand at this step.
 struct Men {
     uint64_t occupied, straight, diagonal, white;
 };
-template <int delta>
-[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men) {
-    // A square with no slider on its lines needs no look along them.
-    if (((cross_masks.straight[s] & men.straight) | (cross_masks.diagonal[s] & men.diagonal)) == 0)
-        return;
-    const uint64_t lines = rook_attacks(s, men.occupied);
-    const uint64_t diagonals = bishop_attacks(s, men.occupied);
-    const uint64_t seen = (lines & men.straight) | (diagonals & men.diagonal);
+// A caller that has looked up a rook's or a bishop's attacks from s on this board already
+// hands them in (lines_known, diagonals_known).
+template <int delta, bool lines_known = false, bool diagonals_known = false>
+[[gnu::always_inline]] inline void count_rays_over(Square s, const Men& men,
+                                                   uint64_t known_lines = 0,
+                                                   uint64_t known_diagonals = 0) {
+    // Lines with no slider of their kind on them need no look along them.
+    const uint64_t straight = cross_masks.straight[s] & men.straight;
+    const uint64_t diagonal = cross_masks.diagonal[s] & men.diagonal;
+    uint64_t reach = 0, seen = 0;
+    if (straight != 0) {
+        reach = lines_known ? known_lines : rook_attacks(s, men.occupied);
+        seen = reach & straight;
+    }
+    if (diagonal != 0) {
+        const uint64_t diagonals =
+            diagonals_known ? known_diagonals : bishop_attacks(s, men.occupied);
+        reach |= diagonals;
+        seen |= diagonals & diagonal;
+    }
     if (seen == 0) return;
+    const uint64_t* const past = beyond.v[s];
     uint64_t white_squares = 0, black_squares = 0;
-    for_each_square(seen, [&](Square slider) {
-        const uint64_t squares = (lines | diagonals) & beyond.v[slider][s];
-        *(men.white >> slider & 1 ? &white_squares : &black_squares) |= squares;
-    });
-    count_squares<delta>(*white, white_squares);
-    count_squares<delta>(*black, black_squares);
+    for (uint64_t sliders = seen & men.white; sliders; sliders &= sliders - 1)
+        white_squares |= past[__builtin_ctzll(sliders)];
+    for (uint64_t sliders = seen & ~men.white; sliders; sliders &= sliders - 1)
+        black_squares |= past[__builtin_ctzll(sliders)];
+    count_squares<delta>(*white, white_squares & reach);
+    count_squares<delta>(*black, black_squares & reach);
 }
 template <int delta>
 [[gnu::always_inline]] inline void count_rays_over(Square s) {
@@ -198,83 +225,105 @@ void replace_man(Square s, Piece p) {
     count_man<+1>(s, p, white->men | black->men);
 }
 
-// The same steps as lift_man and put_man or replace_man, with the board's men taken once:
-// the man's attacks from both squares and its records in one look at its kind, the rays over
-// each square from the men as they stand when that square changes.
-void shift_man(Square from, Square to) {
-    const Piece man = board[from], victim = board[to];
-    if (man == EMPTY) {  // only for values that no generator makes: what stood on `to` goes
-        lift_man(to);
-        return;
-    }
-    SideRecord& side = side_of(man);
-    const uint64_t from_bit = 1ull << from, to_bit = 1ull << to, both = from_bit | to_bit;
+namespace {
+
+// A victim leaves `to`, by his own instance: count_man with the man known.
+template <Piece victim>
+[[gnu::noinline]] void take_one(Square s, uint64_t occupied) {
+    count_man<-1>(s, victim, occupied);
+}
+constexpr void (*take_by_man[13])(Square, uint64_t) = {
+    nullptr,          take_one<W_KING>,   take_one<W_QUEEN>,
+    take_one<W_ROOK>, take_one<W_BISHOP>, take_one<W_KNIGHT>,
+    take_one<W_PAWN>, take_one<B_KING>,   take_one<B_QUEEN>,
+    take_one<B_ROOK>, take_one<B_BISHOP>, take_one<B_KNIGHT>,
+    take_one<B_PAWN>,
+};
+
+// The same steps as lift_man and put_man or replace_man, with the board's men taken once,
+// for each man by its own instance: the man's attacks from both squares and its records, the
+// rays over each square from the men as they stand when that square changes. A slider's own
+// attacks from the two squares are the lookups that the rays over them need.
+template <Piece man>
+[[gnu::noinline]] void shift_one(Square from, Square to) {
+    constexpr bool is_white = man <= W_PAWN;
+    constexpr Piece kind = is_white ? man : man - COLOUR_OFFSET;
+    constexpr bool straight = kind == W_QUEEN || kind == W_ROOK;
+    constexpr bool diagonal = kind == W_QUEEN || kind == W_BISHOP;
+    SideRecord& side = is_white ? *white : *black;
+    const uint64_t from_bit = square_bits.v[from], both = from_bit | square_bits.v[to];
     const uint64_t occupied = (white->men | black->men) ^ from_bit;  // once `from` is empty
-    const Men lifted = {occupied, (white->straight | black->straight) & ~from_bit,
-                        (white->diagonal | black->diagonal) & ~from_bit, white->men};
     // The man: its attacks from `from` go, those from `to` come (whatever stands on the two
     // squares makes no difference to them).
-    uint64_t gone = 0, come = 0;
+    uint64_t from_lines = 0, to_lines = 0, from_diagonals = 0, to_diagonals = 0;
+    uint64_t gone, come;
     side.men ^= both;
-    switch (man) {
-        case W_QUEEN:
-        case B_QUEEN:
-            side.straight ^= both;
-            side.diagonal ^= both;
-            gone = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
-            come = rook_attacks(to, occupied) | bishop_attacks(to, occupied);
-            break;
-        case W_ROOK:
-        case B_ROOK:
-            side.rooks ^= both;
-            side.straight ^= both;
-            gone = rook_attacks(from, occupied);
-            come = rook_attacks(to, occupied);
-            break;
-        case W_BISHOP:
-        case B_BISHOP:
-            side.diagonal ^= both;
-            gone = bishop_attacks(from, occupied);
-            come = bishop_attacks(to, occupied);
-            break;
-        case W_KING:
-        case B_KING:
-            side.kings ^= both;
-            side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
-            gone = king_masks.v[from];
-            come = king_masks.v[to];
-            break;
-        case W_KNIGHT:
-        case B_KNIGHT:
-            gone = knight_masks.v[from];
-            come = knight_masks.v[to];
-            break;
-        case W_PAWN:
-        case B_PAWN: {
-            side.pawns[file_of(from) + 1]--;
-            side.pawns[file_of(to) + 1]++;
-            const uint64_t* masks = man == W_PAWN ? pawn_masks.white : pawn_masks.black;
-            gone = masks[from];
-            come = masks[to];
-            break;
-        }
-        default: break;
+    if constexpr (straight) {
+        side.straight ^= both;
+        from_lines = rook_attacks(from, occupied);
+        to_lines = rook_attacks(to, occupied);
+    }
+    if constexpr (diagonal) {
+        side.diagonal ^= both;
+        from_diagonals = bishop_attacks(from, occupied);
+        to_diagonals = bishop_attacks(to, occupied);
+    }
+    if constexpr (straight || diagonal) {
+        if constexpr (kind == W_ROOK) side.rooks ^= both;
+        gone = from_lines | from_diagonals;
+        come = to_lines | to_diagonals;
+    } else if constexpr (kind == W_KING) {
+        side.kings ^= both;
+        side.king = 63 - __builtin_clzll(side.kings);
+        gone = king_masks.v[from];
+        come = king_masks.v[to];
+    } else if constexpr (kind == W_KNIGHT) {
+        gone = knight_masks.v[from];
+        come = knight_masks.v[to];
+    } else {
+        side.pawns[file_of(from) + 1]--;
+        side.pawns[file_of(to) + 1]++;
+        const uint64_t* masks = is_white ? pawn_masks.white : pawn_masks.black;
+        gone = masks[from];
+        come = masks[to];
     }
     count_man_squares<-1>(side, gone);
     count_man_squares<+1>(side, come);
     attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
     piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
-    // over the square that has filled stop there.
+    // over the square that has filled stop there. The sets are read as they stand now, with
+    // the man moved, rather than kept from before (fewer registers): for the rays over
+    // `from` his own side's sets get him back there, where the lines through it leave him
+    // out, and White's men as they stood tell the colour of a victim that is a slider; the
+    // lines through `to` leave him out there.
+    const SideRecord& other = is_white ? *black : *white;
+    const uint64_t white_men = is_white ? white->men ^ both : white->men;  // a victim's colour
+    count_rays_over<+1, straight, diagonal>(
+        from,
+        {occupied, (straight ? side.straight ^ both : side.straight) | other.straight,
+         (diagonal ? side.diagonal ^ both : side.diagonal) | other.diagonal, white_men},
+        from_lines, from_diagonals);
+    const Piece victim = board[to];  // read here, so that no register keeps it till now
     board[from] = EMPTY;
-    count_rays_over<+1>(from, lifted);
-    if (victim != EMPTY)
-        count_man<-1>(to, victim, occupied);
-    else
-        count_rays_over<-1>(to,
-                            {occupied | to_bit, lifted.straight, lifted.diagonal, lifted.white});
     board[to] = man;
+    if (victim != EMPTY) return take_by_man[victim](to, occupied);
+    count_rays_over<-1, straight, diagonal>(
+        to, {occupied, side.straight | other.straight, side.diagonal | other.diagonal, white_men},
+        to_lines, to_diagonals);
 }
+
+// An empty `from`, which no generator makes: what stood on `to` goes.
+void shift_nobody(Square, Square to) { lift_man(to); }
+}  // namespace
+
+// Each man's instance, by the man (a board square holds nothing else).
+void (*const shift_by_man[13])(Square, Square) = {
+    shift_nobody,        shift_one<W_KING>,   shift_one<W_QUEEN>,  shift_one<W_ROOK>,
+    shift_one<W_BISHOP>, shift_one<W_KNIGHT>, shift_one<W_PAWN>,   shift_one<B_KING>,
+    shift_one<B_QUEEN>,  shift_one<B_ROOK>,   shift_one<B_BISHOP>, shift_one<B_KNIGHT>,
+    shift_one<B_PAWN>,
+};
 
 // The count from scratch, in two passes: the men into their sets, kings, pawn files, key and
 // sum; then each side's attacks from those sets, its pawns' by whole shifts. It shares no

@@ -84,8 +84,9 @@ void put_man(Square s, Piece p);
 // An empty square or p EMPTY, which no generated move brings, is handled too.
 void replace_man(Square s, Piece p);
 // the man on `from` goes to `to`, taking what stands there: lift_man(from), then put_man or
-// replace_man on `to`, in one call.
-void shift_man(Square from, Square to);
+// replace_man on `to`, in one call, by an instance for the man that moves.
+extern void (*const shift_by_man[13])(Square from, Square to);
+inline void shift_man(Square from, Square to) { shift_by_man[board[from]](from, to); }
 
 // refresh_position_key for a board that compute_attacks has just seen: the search's nodes
 // are always entered that way, so they need not walk the board a second time.
