@@ -1,4 +1,4 @@
-// make_move records every byte it changes; take_back_move replays the record in reverse.
+// make_move records the old value of every byte it changes; take_back_move puts them back.
 #include "core/makemove.h"
 
 #include "core/movegen.h"
@@ -19,37 +19,42 @@ struct SumCopy {
 };
 SumCopy sum_copies[RECORD_DEPTH];
 
-// The record being written is addressed by a pointer of its own rather than through undo_sp:
-// the stack and the board are both bytes, so every store through undo_sp would make the
-// compiler read the board and undo_sp again.
-inline uint8_t* save(uint8_t* record, int index) {
-    record[0] = board[index];
-    record[1] = static_cast<uint8_t>(index);
-    return record + 2;
+// What a move changes, as it stood before: the four last board bytes (h8 and the three state
+// bytes, taken as one word, as the move may change any of the state bytes), the man's two
+// squares, and for castling and en passant two more squares. Every value is one from before
+// the move, so the order in which take_back_move puts them back does not matter.
+struct UndoRecord {
+    uint8_t tail[4];  // board[63..66]
+    uint8_t from, man, to, victim;
+    uint8_t extra_squares[2], extra_values[2];  // the castling rook's squares, or twice the
+                                                // square of the pawn taken en passant
+    uint8_t kind;                               // the flags below
+    uint8_t unused[3];
+};
+static_assert(sizeof(UndoRecord) == LONGEST_UNDO_RECORD);
+static_assert(UNDO_STACK_SIZE % LONGEST_UNDO_RECORD == 0);
+inline constexpr int TAIL_START = 63;
+static_assert(TAIL_START + 4 == BOARD_SIZE && CASTLE_FLAGS > TAIL_START);
+inline constexpr uint8_t IRREVERSIBLE = 1;  // the move set board[LAST_IRREVERSIBLE]
+inline constexpr uint8_t EXTRA = 2;         // extra_squares hold squares the move changed
+
+inline void push_record(const UndoRecord& r) {
+    __builtin_memcpy(undo_stack + undo_sp, &r, sizeof r);
+    undo_sp += static_cast<int>(sizeof r);
 }
 
-// The bookkeeping of the man on `from` going to `to`: the last-irreversible ply for captures
-// and pawn moves, both squares, and the castling rights that the two squares end. None of it
-// depends on the board after the move, so the caller tells the attack records last.
-inline uint8_t* record_man_move(uint8_t* record, Square from, Square to) {
-    const Piece man = board[from], victim = board[to];
-    if (victim != EMPTY || man == W_PAWN || man == B_PAWN) {
-        record = save(record, LAST_IRREVERSIBLE);
+// The state bytes that the man on `from` going to `to` changes: the last-irreversible ply
+// for a capture or a pawn move, and the castling rights that the two squares end. Gives the
+// record's IRREVERSIBLE flag when it is such a move.
+inline uint8_t man_move_state(Square from, Square to) {
+    const Piece man = board[from];
+    uint8_t kind = 0;
+    if (board[to] != EMPTY || man == W_PAWN || man == B_PAWN) {
         board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+        kind = IRREVERSIBLE;
     }
-    record[0] = victim;
-    record[1] = static_cast<uint8_t>(to);
-    record[2] = man;
-    record[3] = static_cast<uint8_t>(from);
-    record += 4;
-    const uint8_t lost = castle[from] | castle[to], flags = board[CASTLE_FLAGS];
-    if (lost & flags) {
-        record[0] = flags;
-        record[1] = CASTLE_FLAGS;
-        record += 2;
-        board[CASTLE_FLAGS] = static_cast<uint8_t>(flags & ~lost);
-    }
-    return record;
+    board[CASTLE_FLAGS] &= static_cast<uint8_t>(~(castle[from] | castle[to]));
+    return kind;
 }
 
 // Points white/black at the records of `depth` and friend_/enemy by the side to move.
@@ -64,57 +69,64 @@ inline void point_sides(unsigned depth, bool white_to_move) {
 // The rest of make_move for a special move: the castling rook's move, the en-passant marker
 // of a double step, the promoted piece or the pawn taken en passant, then the man's own move.
 // Out of line, so that an ordinary move's make_move calls nothing but its last update.
-[[gnu::noinline]] void make_special_move(Move move, uint8_t* record) {
+[[gnu::noinline]] void make_special_move(Move move) {
     const Square to = to_square(move);
     const Square from = from_square(move);
+    UndoRecord r{};
+    __builtin_memcpy(r.tail, board + TAIL_START, 4);
+    r.from = static_cast<uint8_t>(from);
+    r.man = board[from];
+    r.to = static_cast<uint8_t>(to);
+    r.victim = board[to];
+    board[EP_SQUARE] = 0;  // the marker lives for exactly one move
+    // The rook of a castling moves first, as a man's move of its own.
+    auto rook_move = [&r](Square rook_from, Square rook_to) {
+        r.extra_squares[0] = static_cast<uint8_t>(rook_from);
+        r.extra_values[0] = board[rook_from];
+        r.extra_squares[1] = static_cast<uint8_t>(rook_to);
+        r.extra_values[1] = board[rook_to];
+        r.kind = EXTRA | man_move_state(rook_from, rook_to);
+        shift_man(rook_from, rook_to);
+    };
     switch (rank_of(from)) {
-        case 0:  // White castling: the rook moves first, in the same record
-            if (to == G1) {
-                record = record_man_move(record, H1, F1);
-                shift_man(H1, F1);
-            } else {
-                record = record_man_move(record, A1, D1);
-                shift_man(A1, D1);
-            }
+        case 0:  // White castling
+            if (to == G1)
+                rook_move(H1, F1);
+            else
+                rook_move(A1, D1);
             break;
         case 7:  // Black castling
-            if (to == G8) {
-                record = record_man_move(record, H8, F8);
-                shift_man(H8, F8);
-            } else {
-                record = record_man_move(record, A8, D8);
-                shift_man(A8, D8);
-            }
+            if (to == G8)
+                rook_move(H8, F8);
+            else
+                rook_move(A8, D8);
             break;
         case 1:
             if constexpr (is_zarn16) extension += 2;
-            if (board[from] == W_PAWN) {  // double step that allows en passant
-                record = save(record, EP_SQUARE);
+            if (board[from] == W_PAWN)  // double step that allows en passant
                 board[EP_SQUARE] = static_cast<uint8_t>(to);
-            } else {  // Black promotes: the pawn becomes the new piece before it moves
-                record = save(record, from);
+            else  // Black promotes: the pawn becomes the new piece before it moves
                 replace_man(from, static_cast<Piece>(promotion_code(move) + B_QUEEN));
-            }
             break;
         case 6:
             if constexpr (is_zarn16) extension += 2;
-            if (board[from] == B_PAWN) {
-                record = save(record, EP_SQUARE);
+            if (board[from] == B_PAWN)
                 board[EP_SQUARE] = static_cast<uint8_t>(to);
-            } else {
-                record = save(record, from);
+            else
                 replace_man(from, static_cast<Piece>(promotion_code(move) + W_QUEEN));
-            }
             break;
         default: {  // en passant from rank 4 or 5: the captured pawn stands beside
-            const Square captured = (to & 0x38) | (from & 7);
-            record = save(record, captured);
+            const uint8_t captured = static_cast<uint8_t>((to & 0x38) | (from & 7));
+            r.extra_squares[0] = r.extra_squares[1] = captured;
+            r.extra_values[0] = r.extra_values[1] = board[captured];
+            r.kind = EXTRA;
             lift_man(captured);
             break;
         }
     }
     ply++;
-    undo_sp = static_cast<int>(record_man_move(record, from, to) - undo_stack);
+    r.kind |= man_move_state(from, to);
+    push_record(r);
     shift_man(from, to);
 }
 
@@ -129,32 +141,39 @@ void make_move(Move move) {
     record_depth = next;
     point_sides(next, (ply & 1) != 0);
 
-    uint8_t* record = undo_stack + undo_sp;
-    *record++ = UNDO_MARKER;
-    if (const uint8_t marker = board[EP_SQUARE]; marker != 0) {  // it lives for one move
-        record[0] = marker;
-        record[1] = EP_SQUARE;
-        record += 2;
-        board[EP_SQUARE] = 0;
-    }
     if (is_special(move)) {
-        make_special_move(move, record);
+        make_special_move(move);
         return;
     }
-    // The man's own move. board[to] = board[from], board[from] = EMPTY, told to the attack
-    // records, comes last, so that nothing needs to outlive the call.
     const Square to = to_square(move);
     const Square from = from_square(move);
+    UndoRecord r{};
+    __builtin_memcpy(r.tail, board + TAIL_START, 4);
+    r.from = static_cast<uint8_t>(from);
+    r.man = board[from];
+    r.to = static_cast<uint8_t>(to);
+    r.victim = board[to];
+    board[EP_SQUARE] = 0;  // the marker lives for exactly one move
     ply++;
-    undo_sp = static_cast<int>(record_man_move(record, from, to) - undo_stack);
+    r.kind = man_move_state(from, to);
+    push_record(r);
+    // board[to] = board[from], board[from] = EMPTY, told to the attack records: the last step,
+    // so that nothing needs to outlive the call.
     shift_man(from, to);
 }
 
 void take_back_move() {
     if (take_back_hook) take_back_hook();
-    const uint8_t* record = undo_stack + undo_sp;
-    for (uint8_t index; (index = record[-1]) != UNDO_MARKER; record -= 2) board[index] = record[-2];
-    undo_sp = static_cast<int>(record - 1 - undo_stack);
+    undo_sp -= static_cast<int>(sizeof(UndoRecord));
+    UndoRecord r;
+    __builtin_memcpy(&r, undo_stack + undo_sp, sizeof r);
+    __builtin_memcpy(board + TAIL_START, r.tail, 4);
+    if (r.kind & EXTRA) {
+        board[r.extra_squares[1]] = r.extra_values[1];
+        board[r.extra_squares[0]] = r.extra_values[0];
+    }
+    board[r.to] = r.victim;
+    board[r.from] = r.man;
     ply--;
     const unsigned depth = (record_depth - 1) & (RECORD_DEPTH - 1);
     record_depth = depth;
@@ -199,15 +218,10 @@ void play_game_move(Move m) {
 // board[LAST_IRREVERSIBLE] keeps that ply modulo 256 only; the undo records tell in full.
 int plies_since_irreversible() {
     int plies = 0;
-    for (int sp = undo_sp; sp > 0;) {
-        if (undo_stack[sp - 1] == UNDO_MARKER) {  // the start of an older move's record
-            plies++;
-            sp--;
-        } else if (undo_stack[sp - 1] == LAST_IRREVERSIBLE) {
-            return plies;  // the move being walked back was a capture or a pawn move
-        } else {
-            sp -= 2;
-        }
+    for (int sp = undo_sp; sp > 0; sp -= static_cast<int>(sizeof(UndoRecord)), plies++) {
+        UndoRecord r;
+        __builtin_memcpy(&r, undo_stack + sp - sizeof r, sizeof r);
+        if (r.kind & IRREVERSIBLE) break;
     }
     return plies;
 }

@@ -1,7 +1,7 @@
 // Making and taking back moves, and the legality tests built on them. Owns the undo stack:
-// per move a 0xFF marker followed by (old value, board index) byte pairs, so one loop of byte
-// stores restores squares and the state bytes alike. Game moves stay on it, so `undo` can
-// take them back.
+// per move one record of LONGEST_UNDO_RECORD bytes holding the old values of every board byte
+// the move changes, so that taking a move back is a few stores with no loop and no decoding.
+// Game moves stay on it, so `undo` can take them back.
 #pragma once
 #include <cstdint>
 
@@ -12,10 +12,8 @@
 
 namespace zarn {
 
-inline constexpr uint8_t UNDO_MARKER = 0xFF;
-
 extern uint8_t undo_stack[UNDO_STACK_SIZE];
-extern int undo_sp;  // first free byte
+extern int undo_sp;  // first free byte, a multiple of LONGEST_UNDO_RECORD
 
 // Plays a move produced by the generator for the current position (or an equal value), and
 // brings the attack records up to date for the new position.
@@ -98,7 +96,8 @@ void for_each_legal_move(ListWalk walk, Visit visit) {
 // search, a listing or a book replay tries) and records the new position key.
 void play_game_move(Move m);
 // Plies played since the last capture or pawn move, or since the set-up when there was none,
-// counted in full from the undo records of the game.
+// counted in full from the undo records of the game. A promotion that takes nothing does not
+// count as a pawn move here: the promoted piece stands on its square when the move is judged.
 int plies_since_irreversible();
 // Called by take_back_move, when set, before it restores the records: tests compare the
 // incremental state with a fresh count there, at every node of a search.
