@@ -1,4 +1,4 @@
-// make_move records every byte it changes; take_back_move replays the record in reverse.
+// make_move records the old value of every byte it changes; take_back_move puts them back.
 #include "core/makemove.h"
 
 #include "core/movegen.h"
@@ -9,124 +9,72 @@ uint8_t undo_stack[UNDO_STACK_SIZE];
 int undo_sp;
 void (*take_back_hook)();
 
-namespace {
+namespace detail {
 
-// The key and the piece-square sum as they stood before each move, by the record depth the
-// move was made at (the side records keep their own stack).
-struct SumCopy {
-    Key key;
-    int32_t piece_square_sum;
-};
 SumCopy sum_copies[RECORD_DEPTH];
 
-inline void save(int index) {
-    undo_stack[undo_sp] = board[index];
-    undo_stack[undo_sp + 1] = static_cast<uint8_t>(index);
-    undo_sp += 2;
-}
-
-// The part every move has: the man on `from` goes to `to`, with the last-irreversible ply
-// for captures and pawn moves, and the castling rights that the two squares end.
-inline void move_man(Square from, Square to) {
-    if (board[to] != EMPTY || board[from] == W_PAWN || board[from] == B_PAWN) {
-        save(LAST_IRREVERSIBLE);
-        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
-    }
-    save(to);
-    save(from);
-    // board[to] = board[from], board[from] = EMPTY, told to the attack records.
-    shift_man(from, to);
-    uint8_t lost = castle[from] | castle[to];
-    if (lost & board[CASTLE_FLAGS]) {
-        save(CASTLE_FLAGS);
-        board[CASTLE_FLAGS] &= static_cast<uint8_t>(~lost);
-    }
-}
-
-}  // namespace
-
-void make_move(Move move) {
-    // The new position's records start as a copy of these, one place up.
-    sum_copies[record_depth] = {attacks_key, piece_square_sum};
-    const unsigned next = (record_depth + 1) & (RECORD_DEPTH - 1);
-    record_stack[next] = record_stack[record_depth];
-    record_depth = next;
-    white = &record_stack[next].white;  // friend_ and enemy follow once the move is made
-    black = &record_stack[next].black;
-
-    undo_stack[undo_sp++] = UNDO_MARKER;
-    if (board[EP_SQUARE] != 0) {
-        save(EP_SQUARE);  // the marker lives for exactly one move
-        board[EP_SQUARE] = 0;
-    }
-    Square to = to_square(move);
-    Square from = from_square(move);
-
-    if (is_special(move)) {
-        switch (rank_of(from)) {
-            case 0:  // White castling: the rook moves first, in the same record
-                if (to == G1)
-                    move_man(H1, F1);
-                else
-                    move_man(A1, D1);
-                break;
-            case 7:  // Black castling
-                if (to == G8)
-                    move_man(H8, F8);
-                else
-                    move_man(A8, D8);
-                break;
-            case 1:
-                if constexpr (is_zarn16) extension += 2;
-                if (board[from] == W_PAWN) {  // double step that allows en passant
-                    save(EP_SQUARE);
-                    board[EP_SQUARE] = static_cast<uint8_t>(to);
-                } else {  // Black promotes: the pawn becomes the new piece before it moves
-                    save(from);
-                    replace_man(from, static_cast<Piece>(promotion_code(move) + B_QUEEN));
-                }
-                break;
-            case 6:
-                if constexpr (is_zarn16) extension += 2;
-                if (board[from] == B_PAWN) {
-                    save(EP_SQUARE);
-                    board[EP_SQUARE] = static_cast<uint8_t>(to);
-                } else {
-                    save(from);
-                    replace_man(from, static_cast<Piece>(promotion_code(move) + W_QUEEN));
-                }
-                break;
-            default: {  // en passant from rank 4 or 5: the captured pawn stands beside
-                Square captured = (to & 0x38) | (from & 7);
-                save(captured);
-                lift_man(captured);
-                break;
-            }
-        }
-    }
-
-    ply++;
-    move_man(from, to);
-    set_sides();
-}
-
-void take_back_move() {
-    if (take_back_hook) take_back_hook();
-    for (;;) {
-        uint8_t b = undo_stack[undo_sp - 1];
-        if (b == UNDO_MARKER) {
-            undo_sp--;
+void make_special_move(Move move) {
+    const Square to = to_square(move);
+    const Square from = from_square(move);
+    UndoRecord r{};
+    __builtin_memcpy(r.tail, board + TAIL_START, 4);
+    r.from = static_cast<uint8_t>(from);
+    r.man = board[from];
+    r.to = static_cast<uint8_t>(to);
+    r.victim = board[to];
+    board[EP_SQUARE] = 0;  // the marker lives for exactly one move
+    // The rook of a castling moves first, as a man's move of its own.
+    auto rook_move = [&r](Square rook_from, Square rook_to) {
+        r.extra_squares[0] = static_cast<uint8_t>(rook_from);
+        r.extra_values[0] = board[rook_from];
+        r.extra_squares[1] = static_cast<uint8_t>(rook_to);
+        r.extra_values[1] = board[rook_to];
+        r.kind = EXTRA | man_move_state(rook_from, rook_to);
+        shift_man(rook_from, rook_to);
+    };
+    switch (rank_of(from)) {
+        case 0:  // White castling
+            if (to == G1)
+                rook_move(H1, F1);
+            else
+                rook_move(A1, D1);
+            break;
+        case 7:  // Black castling
+            if (to == G8)
+                rook_move(H8, F8);
+            else
+                rook_move(A8, D8);
+            break;
+        case 1:
+            if constexpr (is_zarn16) extension += 2;
+            if (board[from] == W_PAWN)  // double step that allows en passant
+                board[EP_SQUARE] = static_cast<uint8_t>(to);
+            else  // Black promotes: the pawn becomes the new piece before it moves
+                replace_man(from, static_cast<Piece>(promotion_code(move) + B_QUEEN));
+            break;
+        case 6:
+            if constexpr (is_zarn16) extension += 2;
+            if (board[from] == B_PAWN)
+                board[EP_SQUARE] = static_cast<uint8_t>(to);
+            else
+                replace_man(from, static_cast<Piece>(promotion_code(move) + W_QUEEN));
+            break;
+        default: {  // en passant from rank 4 or 5: the captured pawn stands beside
+            const uint8_t captured = static_cast<uint8_t>((to & 0x38) | (from & 7));
+            r.extra_squares[0] = r.extra_squares[1] = captured;
+            r.extra_values[0] = r.extra_values[1] = board[captured];
+            r.kind = EXTRA;
+            lift_man(captured);
             break;
         }
-        board[b] = undo_stack[undo_sp - 2];
-        undo_sp -= 2;
     }
-    ply--;
-    record_depth = (record_depth - 1) & (RECORD_DEPTH - 1);
-    attacks_key = sum_copies[record_depth].key;
-    piece_square_sum = sum_copies[record_depth].piece_square_sum;
-    set_sides();
+    ply++;
+    r.kind |= man_move_state(from, to);
+    push_record(r);
+    shift_man(from, to);
 }
+
+}  // namespace detail
 
 bool is_legal(Move m) {
     make_move(m);
@@ -163,16 +111,12 @@ void play_game_move(Move m) {
 
 // board[LAST_IRREVERSIBLE] keeps that ply modulo 256 only; the undo records tell in full.
 int plies_since_irreversible() {
+    using detail::IRREVERSIBLE, detail::UndoRecord;
     int plies = 0;
-    for (int sp = undo_sp; sp > 0;) {
-        if (undo_stack[sp - 1] == UNDO_MARKER) {  // the start of an older move's record
-            plies++;
-            sp--;
-        } else if (undo_stack[sp - 1] == LAST_IRREVERSIBLE) {
-            return plies;  // the move being walked back was a capture or a pawn move
-        } else {
-            sp -= 2;
-        }
+    for (int sp = undo_sp; sp > 0; sp -= static_cast<int>(sizeof(UndoRecord)), plies++) {
+        UndoRecord r;
+        __builtin_memcpy(&r, undo_stack + sp - sizeof r, sizeof r);
+        if (r.kind & IRREVERSIBLE) break;
     }
     return plies;
 }

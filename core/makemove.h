@@ -1,7 +1,7 @@
 // Making and taking back moves, and the legality tests built on them. Owns the undo stack:
-// per move a 0xFF marker followed by (old value, board index) byte pairs, so one loop of byte
-// stores restores squares and the state bytes alike. Game moves stay on it, so `undo` can
-// take them back.
+// per move one record of LONGEST_UNDO_RECORD bytes holding the old values of every board byte
+// the move changes, so that taking a move back is a few stores with no loop and no decoding.
+// Game moves stay on it, so `undo` can take them back.
 #pragma once
 #include <cstdint>
 
@@ -12,16 +12,131 @@
 
 namespace zarn {
 
-inline constexpr uint8_t UNDO_MARKER = 0xFF;
-
 extern uint8_t undo_stack[UNDO_STACK_SIZE];
-extern int undo_sp;  // first free byte
+extern int undo_sp;  // first free byte, a multiple of LONGEST_UNDO_RECORD
+
+// Called by take_back_move, when set, before it restores the records: tests compare the
+// incremental state with a fresh count there, at every node of a search.
+extern void (*take_back_hook)();
+
+// make_move and take_back_move are inline, as the search and perft call them at every node;
+// what they share lives here.
+namespace detail {
+// What a move changes, as it stood before: the four last board bytes (h8 and the three state
+// bytes, taken as one word, as the move may change any of the state bytes), the man's two
+// squares, and for castling and en passant two more squares. Every value is one from before
+// the move, so the order in which take_back_move puts them back does not matter.
+struct UndoRecord {
+    uint8_t tail[4];  // board[63..66]
+    uint8_t from, man, to, victim;
+    uint8_t extra_squares[2], extra_values[2];  // the castling rook's squares, or twice the
+                                                // square of the pawn taken en passant
+    uint8_t kind;                               // the flags below
+    uint8_t unused[3];
+};
+static_assert(sizeof(UndoRecord) == LONGEST_UNDO_RECORD);
+static_assert(UNDO_STACK_SIZE % LONGEST_UNDO_RECORD == 0);
+inline constexpr int TAIL_START = 63;
+static_assert(TAIL_START + 4 == BOARD_SIZE && CASTLE_FLAGS > TAIL_START);
+inline constexpr uint8_t IRREVERSIBLE = 1;  // the move set board[LAST_IRREVERSIBLE]
+inline constexpr uint8_t EXTRA = 2;         // extra_squares hold squares the move changed
+
+// The key and the piece-square sum as they stood before each move, by the record depth the
+// move was made at (the side records keep their own stack).
+struct SumCopy {
+    Key key;
+    int32_t piece_square_sum;
+};
+extern SumCopy sum_copies[RECORD_DEPTH];
+
+inline void push_record(const UndoRecord& r) {
+    __builtin_memcpy(undo_stack + undo_sp, &r, sizeof r);
+    undo_sp += static_cast<int>(sizeof r);
+}
+
+// The state bytes that the man on `from` going to `to` changes: the last-irreversible ply
+// for a capture or a pawn move, and the castling rights that the two squares end. Gives the
+// record's IRREVERSIBLE flag when it is such a move.
+inline uint8_t man_move_state(Square from, Square to) {
+    const Piece man = board[from];
+    uint8_t kind = 0;
+    if (board[to] != EMPTY || man == W_PAWN || man == B_PAWN) {
+        board[LAST_IRREVERSIBLE] = static_cast<uint8_t>(ply);
+        kind = IRREVERSIBLE;
+    }
+    board[CASTLE_FLAGS] &= static_cast<uint8_t>(~(castle[from] | castle[to]));
+    return kind;
+}
+
+// Points white/black at the records of `depth` and friend_/enemy by the side to move.
+inline void point_sides(unsigned depth, bool white_to_move) {
+    SideRecords& current = record_stack[depth];
+    white = &current.white;
+    black = &current.black;
+    friend_ = white_to_move ? white : black;
+    enemy = white_to_move ? black : white;
+}
+
+// The rest of make_move for a special move: the castling rook's move, the en-passant marker
+// of a double step, the promoted piece or the pawn taken en passant, then the man's own move.
+// Out of line: it is seldom needed.
+void make_special_move(Move move);
+}  // namespace detail
 
 // Plays a move produced by the generator for the current position (or an equal value), and
 // brings the attack records up to date for the new position.
-void make_move(Move move);
+inline void make_move(Move move) {
+    using namespace detail;
+    // The new position's records start as a copy of these, one place up; the side to move
+    // changes with the move (the updates read white and black only).
+    sum_copies[record_depth] = {attacks_key, piece_square_sum};
+    const unsigned next = (record_depth + 1) & (RECORD_DEPTH - 1);
+    record_stack[next] = record_stack[record_depth];
+    record_depth = next;
+    point_sides(next, (ply & 1) != 0);
+
+    if (is_special(move)) {
+        make_special_move(move);
+        return;
+    }
+    const Square to = to_square(move);
+    const Square from = from_square(move);
+    UndoRecord r{};
+    __builtin_memcpy(r.tail, board + TAIL_START, 4);
+    r.from = static_cast<uint8_t>(from);
+    r.man = board[from];
+    r.to = static_cast<uint8_t>(to);
+    r.victim = board[to];
+    board[EP_SQUARE] = 0;  // the marker lives for exactly one move
+    ply++;
+    r.kind = man_move_state(from, to);
+    push_record(r);
+    // board[to] = board[from], board[from] = EMPTY, told to the attack records.
+    shift_man(from, to);
+}
+
 // Takes back the last move made, the attack records with it.
-void take_back_move();
+inline void take_back_move() {
+    using namespace detail;
+    if (take_back_hook) take_back_hook();
+    undo_sp -= static_cast<int>(sizeof(UndoRecord));
+    UndoRecord r;
+    __builtin_memcpy(&r, undo_stack + undo_sp, sizeof r);
+    __builtin_memcpy(board + TAIL_START, r.tail, 4);
+    if (r.kind & EXTRA) {
+        board[r.extra_squares[1]] = r.extra_values[1];
+        board[r.extra_squares[0]] = r.extra_values[0];
+    }
+    board[r.to] = r.victim;
+    board[r.from] = r.man;
+    ply--;
+    const unsigned depth = (record_depth - 1) & (RECORD_DEPTH - 1);
+    record_depth = depth;
+    attacks_key = sum_copies[depth].key;
+    piece_square_sum = sum_copies[depth].piece_square_sum;
+    point_sides(depth, (ply & 1) == 0);
+}
+
 // Plays the move; a move that leaves the mover's king attacked is taken back at once and
 // gives false. Two kinds are refused without being made, as making them changes nothing
 // else: the king's step onto a square the opponent attacks (the step changes no attack on
@@ -98,12 +213,9 @@ void for_each_legal_move(ListWalk walk, Visit visit) {
 // search, a listing or a book replay tries) and records the new position key.
 void play_game_move(Move m);
 // Plies played since the last capture or pawn move, or since the set-up when there was none,
-// counted in full from the undo records of the game.
+// counted in full from the undo records of the game. A promotion that takes nothing does not
+// count as a pawn move here: the promoted piece stands on its square when the move is judged.
 int plies_since_irreversible();
-// Called by take_back_move, when set, before it restores the records: tests compare the
-// incremental state with a fresh count there, at every node of a search.
-extern void (*take_back_hook)();
-
 // Empties the move and undo stacks, counts the attacks and records the key of the current
 // position: the end of every set-up.
 void reset_stacks();

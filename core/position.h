@@ -123,8 +123,10 @@ inline constexpr int prescore_piece_value[13] = {
 // Stack capacities.
 inline constexpr int MOVE_STACK_SIZE = 8024;
 inline constexpr int HASH_STACK_SIZE = 8024;
-inline constexpr int UNDO_STACK_SIZE = 48144;
-inline constexpr int LONGEST_UNDO_RECORD = 15;  // castling while an en-passant marker is set
+// The undo stack holds one record of a fixed size per move made, so it has room for as many
+// moves as there are plies.
+inline constexpr int LONGEST_UNDO_RECORD = 16;  // every record
+inline constexpr int UNDO_STACK_SIZE = HASH_STACK_SIZE * LONGEST_UNDO_RECORD;
 // Room kept above the game record for the deepest search line and a book line.
 inline constexpr int SEARCH_RESERVE_PLIES = 512;
 

@@ -14,17 +14,29 @@
 
 namespace zarn {
 
-// make_move keeps the attack records, so the legality test needs no count of its own.
+// make_move keeps the attack records, so the legality test needs no count of its own. The
+// list is walked by an index of its own; move_sp follows only where a child's list needs it.
 uint64_t perft(int depth) {
-    int mark = move_sp;
+    const int mark = move_sp;
     generate_moves(ALL_MOVES);
     uint64_t leaves = 0;
-    while (move_sp > mark) {
-        Move m = move_stack[--move_sp].move;
-        make_move(m);
-        if (!mover_in_check()) leaves += depth <= 1 ? 1 : perft(depth - 1);
-        take_back_move();
+    if (depth <= 1) {  // every legal move is a leaf: count, no test of the depth per move
+        for (int i = move_sp; i > mark;) {
+            make_move(move_stack[--i].move);
+            leaves += !mover_in_check();
+            take_back_move();
+        }
+    } else {
+        for (int i = move_sp; i > mark;) {
+            make_move(move_stack[--i].move);
+            if (!mover_in_check()) {
+                move_sp = i;
+                leaves += perft(depth - 1);
+            }
+            take_back_move();
+        }
     }
+    move_sp = mark;
     return leaves;
 }
 

@@ -82,7 +82,7 @@ TEST_F(MakeMove, BoardAfterMoveAndTakeBackRestores) {
                                                 ? before.board[LAST_IRREVERSIBLE]
                                                 : c.last_irreversible);
         EXPECT_EQ(ply, before.ply + 1);
-        EXPECT_EQ(undo_stack[before.undo_sp], UNDO_MARKER);
+        EXPECT_GT(undo_sp, before.undo_sp);
         EXPECT_LE(undo_sp - before.undo_sp, LONGEST_UNDO_RECORD);
         // The other squares keep their men.
         for (Square s = 0; s < 64; s++) {
@@ -97,27 +97,43 @@ TEST_F(MakeMove, BoardAfterMoveAndTakeBackRestores) {
     }
 }
 
-TEST_F(MakeMove, UndoRecords) {
+// What the undo records tell of the game: the plies since the last capture or pawn move, in
+// full past 256 plies. A promotion that takes nothing does not count, as its square holds the
+// promoted piece when the move is judged; castling counts as a plain move.
+TEST_F(MakeMove, PliesSinceIrreversible) {
+    std::vector<const char*> shuffle;  // 300 plies of knights going out and back
+    for (int i = 0; i < 75; i++)
+        for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) shuffle.push_back(m);
     struct Case {
         const char* fen;
-        const char* move;
-        std::vector<uint8_t> record;
+        std::vector<const char*> moves;
+        int plies;
     };
     const Case cases[] = {
-        // Marker, then (old value, index): the last-irreversible ply, e4, e2.
-        {INITIAL_FEN, "e2e4", {0xFF, 0, 66, 0, 35, 6, 33}},
-        // The rook move h1f1 (flags 15 -> 14) and the king move e1g1 (14 -> 12) in one record.
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
-         "e1g1",
-         {0xFF, 0, 40, 3, 56, 15, 64, 0, 48, 1, 32, 14, 64}},
+        {INITIAL_FEN, {}, 0},
+        {INITIAL_FEN, {"g1f3", "g8f6", "f3g1"}, 3},
+        {INITIAL_FEN, {"g1f3", "e7e5", "b1c3"}, 1},
+        {INITIAL_FEN, {"e2e4", "d7d5", "e4d5", "g8f6"}, 1},
+        {INITIAL_FEN, shuffle, 300},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", {"e1g1", "e8c8"}, 2},
+        {"4k3/3p4/8/4P3/8/8/8/4K3 w - -", {"e1d1", "d7d5", "e5d6", "e8d8"}, 1},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - -", {"e1d1", "e8e7", "b7b8q"}, 3},
+        {"r3k3/1P6/8/8/8/8/8/4K3 w - -", {"e1d1", "e8e7", "b7a8n"}, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(set_up(c.fen));
-        GameState before = snapshot();
-        play(c.move);
-        EXPECT_EQ(std::vector<uint8_t>(undo_stack, undo_stack + undo_sp), c.record) << c.move;
-        take_back_move();
-        expect_same(snapshot(), before);
+        std::vector<int> counts;
+        for (const char* m : c.moves) {
+            counts.push_back(plies_since_irreversible());
+            ASSERT_NE(play(m), -1) << m;
+        }
+        EXPECT_EQ(plies_since_irreversible(), c.plies) << c.fen << " after " << c.moves.size();
+        // Taking the moves back brings each earlier count back.
+        while (!counts.empty()) {
+            take_back_move();
+            EXPECT_EQ(plies_since_irreversible(), counts.back()) << c.fen;
+            counts.pop_back();
+        }
     }
 }
 

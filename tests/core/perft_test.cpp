@@ -65,8 +65,8 @@ struct RestoreWalk {
             make_move(m);
             nodes++;
             if (ply != ply_before + 1) fail("ply", m);
-            if (undo_stack[sp_before] != UNDO_MARKER) fail("record marker", m);
-            if (undo_sp - sp_before > LONGEST_UNDO_RECORD) fail("record length", m);
+            if (undo_sp <= sp_before || undo_sp - sp_before > LONGEST_UNDO_RECORD)
+                fail("record length", m);
             compute_attacks();
             const Key from_attack_pass = attacks_key ^ static_cast<Key>((ply & 1) == 0);
             refresh_position_key();

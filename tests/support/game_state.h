@@ -87,8 +87,9 @@ ZARN_UNTRACED inline GameState take_back_all(std::string& error, int keys_from =
             break;
         }
         if (undo_sp == 0) break;
-        if (undo_stack[undo_sp - 1] == UNDO_MARKER || ply == 0) {
-            error = "undo record empty or more records than plies at ply " + std::to_string(ply);
+        if (undo_sp % LONGEST_UNDO_RECORD != 0 || ply == 0) {
+            error =
+                "undo record cut short or more records than plies at ply " + std::to_string(ply);
             break;
         }
         take_back_move();
