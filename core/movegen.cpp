@@ -25,14 +25,14 @@ namespace {
 // CAPTURE_EXTENSION for each capture, and a rook rook_extension besides; a pawn
 // CAPTURE_EXTENSION for each capture and pawn_extension by the square ahead.
 inline constexpr int STEP_EXTENSION = 2, LEAPER_CAPTURE_EXTENSION = 4, CAPTURE_EXTENSION = 2;
-// On certain ranks.
-constexpr int rook_extension(Square s, Piece rook) {
+// On certain ranks. zarn17 counts no extension and reads neither rule.
+[[maybe_unused]] constexpr int rook_extension(Square s, Piece rook) {
     const int rank = rank_of(s);
     return (rank == 1 || (rook == W_ROOK && rank == 6)) ? 2 : 0;
 }
 // Taken, or a promotion, for White; free for a double step or a promotion for Black. A pawn
 // on its last rank, which only a set-up puts there, adds nothing.
-constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
+[[maybe_unused]] constexpr int pawn_extension(int rank, Piece pawn, bool ahead_empty) {
     if (pawn == W_PAWN) return rank != 7 && (rank == 6 || !ahead_empty) ? 2 : 0;
     return (rank == 6 || rank == 1) && ahead_empty ? 2 : 0;
 }
