@@ -121,6 +121,17 @@ struct Generator {
         if (attacked(to)) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
+    // The same with `row`, the from square's row of history (history + from_bits), and the
+    // destination as an index, which saves the index arithmetic at each square of a walk.
+    // `attacked_base` is the base less the mover's value.
+    template <bool every>
+    void quiet_row(Move from_bits, const HistoryValue* row, intptr_t to, uint16_t attacked_base) {
+        const uint16_t base = attacked_bytes[to] != 0 ? attacked_base : uint16_t{BASE_PRESCORE};
+        if (every || base >= min_prescore) {
+            const uint16_t key = static_cast<uint16_t>(base | static_cast<uint16_t>(row[to]));
+            *out++ = {static_cast<int16_t>(from_bits | to), key};
+        }
+    }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
@@ -168,25 +179,27 @@ struct Generator {
     template <bool every, bool white>
     void rays(Square s, Piece mover, unsigned dirs) {
         const Move from_bits = make_move_value(s, 0);
-        const int mover_value = prescore_piece_value[mover];
+        const HistoryValue* row = history + from_bits;
+        const auto attacked_base =
+            static_cast<uint16_t>(BASE_PRESCORE - prescore_piece_value[mover]);
         // Unrolled over the eight directions, so each one's step and bit are constants.
 #pragma GCC unroll 8
         for (int k = 0; k < 8; k++) {
             const unsigned d = 1u << k;
             if (!(dirs & d)) continue;
             const int step = king_step[d];
-            Square t = s;
+            intptr_t t = s;
             for (;;) {
                 t += step;
                 Piece q = board[t];
                 if (q == EMPTY) {
-                    if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
+                    if (every || quiet_wanted) quiet_row<every>(from_bits, row, t, attacked_base);
                     if (!(king_dirs[t] & d)) break;
                     continue;
                 }
                 if (is_opponent<white>(q)) {
                     if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                    capture<every>(s, t, mover, q);
+                    capture<every>(s, static_cast<Square>(t), mover, q);
                 }
                 break;
             }
