@@ -47,21 +47,23 @@ MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
     return out;
 }
 
-// The bits of a set of squares spread out to one byte per square, all bits set where the bit
-// is.
+// The bits of a set of squares spread out to one byte per square, not 0 exactly where the bit
+// is: each byte of the set copied to eight, then masked by its own bit.
 inline void spread_squares(uint64_t squares, uint8_t* bytes) {
 #if defined(__SSE2__)
     const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    for (int s = 0; s < 64; s += 16) {
-        __m128i x = _mm_cvtsi32_si128(static_cast<int>(squares >> s & 0xFFFF));
-        x = _mm_unpacklo_epi8(x, x);
-        x = _mm_unpacklo_epi16(x, x);
-        x = _mm_unpacklo_epi32(x, x);
-        x = _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
-        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), x);
-    }
+    const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(squares));
+    const __m128i pairs = _mm_unpacklo_epi8(x, x);
+    const __m128i low = _mm_unpacklo_epi16(pairs, pairs), high = _mm_unpackhi_epi16(pairs, pairs);
+    auto put = [&](int s, __m128i eights) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), _mm_and_si128(eights, bits));
+    };
+    put(0, _mm_unpacklo_epi32(low, low));
+    put(16, _mm_unpackhi_epi32(low, low));
+    put(32, _mm_unpacklo_epi32(high, high));
+    put(48, _mm_unpackhi_epi32(high, high));
 #else
-    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1 ? 0xFF : 0;
+    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1;
 #endif
 }
 
