@@ -47,21 +47,23 @@ MoveEntry* promotions(MoveEntry* out, Square from, Square to) {
     return out;
 }
 
-// The bits of a set of squares spread out to one byte per square, all bits set where the bit
-// is.
+// The bits of a set of squares spread out to one byte per square, not 0 exactly where the bit
+// is: each byte of the set copied to eight, then masked by its own bit.
 inline void spread_squares(uint64_t squares, uint8_t* bytes) {
 #if defined(__SSE2__)
     const __m128i bits = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    for (int s = 0; s < 64; s += 16) {
-        __m128i x = _mm_cvtsi32_si128(static_cast<int>(squares >> s & 0xFFFF));
-        x = _mm_unpacklo_epi8(x, x);
-        x = _mm_unpacklo_epi16(x, x);
-        x = _mm_unpacklo_epi32(x, x);
-        x = _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
-        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), x);
-    }
+    const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(squares));
+    const __m128i pairs = _mm_unpacklo_epi8(x, x);
+    const __m128i low = _mm_unpacklo_epi16(pairs, pairs), high = _mm_unpackhi_epi16(pairs, pairs);
+    auto put = [&](int s, __m128i eights) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes + s), _mm_and_si128(eights, bits));
+    };
+    put(0, _mm_unpacklo_epi32(low, low));
+    put(16, _mm_unpackhi_epi32(low, low));
+    put(32, _mm_unpacklo_epi32(high, high));
+    put(48, _mm_unpackhi_epi32(high, high));
 #else
-    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1 ? 0xFF : 0;
+    for (int s = 0; s < 64; s++) bytes[s] = squares >> s & 1;
 #endif
 }
 
@@ -121,6 +123,17 @@ struct Generator {
         if (attacked(to)) base -= mover_value;
         if (every || base >= min_prescore) push_plain(from_bits | to, base);
     }
+    // The same with `row`, the from square's row of history (history + from_bits), and the
+    // destination as an index, which saves the index arithmetic at each square of a walk.
+    // `attacked_base` is the base less the mover's value.
+    template <bool every>
+    void quiet_row(Move from_bits, const HistoryValue* row, intptr_t to, uint16_t attacked_base) {
+        const uint16_t base = attacked_bytes[to] != 0 ? attacked_base : uint16_t{BASE_PRESCORE};
+        if (every || base >= min_prescore) {
+            const uint16_t key = static_cast<uint16_t>(base | static_cast<uint16_t>(row[to]));
+            *out++ = {static_cast<int16_t>(from_bits | to), key};
+        }
+    }
     template <bool every>
     void capture(Square from, Square to, Piece mover, Piece victim, int flags = 0) {
         int base = BASE_PRESCORE + prescore_piece_value[victim] + 512;
@@ -168,25 +181,27 @@ struct Generator {
     template <bool every, bool white>
     void rays(Square s, Piece mover, unsigned dirs) {
         const Move from_bits = make_move_value(s, 0);
-        const int mover_value = prescore_piece_value[mover];
+        const HistoryValue* row = history + from_bits;
+        const auto attacked_base =
+            static_cast<uint16_t>(BASE_PRESCORE - prescore_piece_value[mover]);
         // Unrolled over the eight directions, so each one's step and bit are constants.
 #pragma GCC unroll 8
         for (int k = 0; k < 8; k++) {
             const unsigned d = 1u << k;
             if (!(dirs & d)) continue;
             const int step = king_step[d];
-            Square t = s;
+            intptr_t t = s;
             for (;;) {
                 t += step;
                 Piece q = board[t];
                 if (q == EMPTY) {
-                    if (every || quiet_wanted) quiet_plain<every>(from_bits, t, mover_value);
+                    if (every || quiet_wanted) quiet_row<every>(from_bits, row, t, attacked_base);
                     if (!(king_dirs[t] & d)) break;
                     continue;
                 }
                 if (is_opponent<white>(q)) {
                     if constexpr (is_zarn16) extension += CAPTURE_EXTENSION;
-                    capture<every>(s, t, mover, q);
+                    capture<every>(s, static_cast<Square>(t), mover, q);
                 }
                 break;
             }
