@@ -27,7 +27,7 @@ SideRecord& side_of(Piece p) { return p <= W_PAWN ? *white : *black; }
 // One more attacker on every square of `squares` (delta 1), or one fewer (-1): a carry or
 // borrow chain over the planes.
 template <int delta>
-[[gnu::always_inline]] inline void count_squares(SideRecord& side, uint64_t squares) {
+[[gnu::always_inline]] inline void add_attacks(SideRecord& side, uint64_t squares) {
 #pragma GCC unroll 5
     for (int i = 0; i < ATTACK_PLANES && squares != 0; i++) {
         const uint64_t plane = side.attack_planes[i];
@@ -37,7 +37,7 @@ template <int delta>
 }
 // The same for a set that is seldom empty: the lowest plane without a test.
 template <int delta>
-[[gnu::always_inline]] inline void count_man_squares(SideRecord& side, uint64_t squares) {
+[[gnu::always_inline]] inline void add_man_attacks(SideRecord& side, uint64_t squares) {
     const uint64_t plane = side.attack_planes[0];
     side.attack_planes[0] = plane ^ squares;
     squares &= delta > 0 ? plane : ~plane;
@@ -142,7 +142,7 @@ template <int delta>
             break;
         default: break;
     }
-    count_man_squares<delta>(side, attacks);
+    add_man_attacks<delta>(side, attacks);
     attacks_key ^= zobrist[p - 1][s];
     piece_square_sum += delta * piece_square[p - 1][s];
 }
@@ -185,8 +185,8 @@ template <int delta, bool lines_known = false, bool diagonals_known = false>
         white_squares |= past[__builtin_ctzll(sliders)];
     for (uint64_t sliders = seen & ~men.white; sliders; sliders &= sliders - 1)
         black_squares |= past[__builtin_ctzll(sliders)];
-    count_squares<delta>(*white, white_squares & reach);
-    count_squares<delta>(*black, black_squares & reach);
+    add_attacks<delta>(*white, white_squares & reach);
+    add_attacks<delta>(*black, black_squares & reach);
 }
 template <int delta>
 [[gnu::always_inline]] inline void count_rays_over(Square s) {
@@ -287,8 +287,8 @@ template <Piece man>
         gone = masks[from];
         come = masks[to];
     }
-    count_man_squares<-1>(side, gone);
-    count_man_squares<+1>(side, come);
+    add_man_attacks<-1>(side, gone);
+    add_man_attacks<+1>(side, come);
     attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
     piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
@@ -375,21 +375,20 @@ void compute_attacks() {
     // what would leave the board by the a- or h-file.
     constexpr uint64_t RANK_1 = 0x0101010101010101ull, RANK_8 = RANK_1 << 7;
     const uint64_t white_pawns = pawns[0] & ~RANK_8, black_pawns = pawns[1] & ~RANK_1;
-    count_squares<+1>(*white, white_pawns << 9);
-    count_squares<+1>(*white, white_pawns >> 7);
-    count_squares<+1>(*black, black_pawns << 7);
-    count_squares<+1>(*black, black_pawns >> 9);
+    add_attacks<+1>(*white, white_pawns << 9);
+    add_attacks<+1>(*white, white_pawns >> 7);
+    add_attacks<+1>(*black, black_pawns << 7);
+    add_attacks<+1>(*black, black_pawns >> 9);
     for (int colour = 0; colour < 2; colour++) {
         SideRecord& side = colour == 0 ? *white : *black;
         side.king = side.kings ? 63 - __builtin_clzll(side.kings) : 0;
         for_each_square(knights[colour],
-                        [&side](Square s) { count_squares<+1>(side, knight_masks.v[s]); });
-        for_each_square(side.kings,
-                        [&side](Square s) { count_squares<+1>(side, king_masks.v[s]); });
+                        [&side](Square s) { add_attacks<+1>(side, knight_masks.v[s]); });
+        for_each_square(side.kings, [&side](Square s) { add_attacks<+1>(side, king_masks.v[s]); });
         for_each_square(side.straight | side.diagonal, [&side, occupied](Square s) {
             const uint64_t bit = 1ull << s;
-            count_squares<+1>(side, (side.straight & bit ? rook_attacks(s, occupied) : 0) |
-                                        (side.diagonal & bit ? bishop_attacks(s, occupied) : 0));
+            add_attacks<+1>(side, (side.straight & bit ? rook_attacks(s, occupied) : 0) |
+                                      (side.diagonal & bit ? bishop_attacks(s, occupied) : 0));
         });
     }
 }
