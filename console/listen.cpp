@@ -302,12 +302,17 @@ bool ponder(const ProgramSearch& program, int depth, Move* m) {
         hit = true;
         int& budget = *pondering->budget;
         if (budget == NO_CLOCK) budget = budget_before_ponder;  // no `time` came
-        *pondering->stop_time =
-            static_cast<int32_t>(static_cast<uint32_t>(get_ms()) + static_cast<uint32_t>(budget));
+        // From here the move is due as after any other move of the opponent: the hard stop
+        // also ends an iteration that would run past the clock.
+        const int32_t now = get_ms();
+        arm_hard_stop(now);
+        *pondering->stop_time = earliest_stop(
+            static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(budget)));
     };
     clear_search_tables();
     listen_for(Listening::PONDER);
     *m = program.root_search(depth);
+    disarm_hard_stop();
     ponder_hit = nullptr;
     if (*program.budget == NO_CLOCK) *program.budget = budget_before_ponder;
     if (hit) return heard != Heard::ABORT;

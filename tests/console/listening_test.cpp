@@ -436,6 +436,37 @@ TEST_P(Listening, PonderingAfterHard) {
     EXPECT_EQ(count(d->lines(), std::regex(R"(.*time \d+\d+\. \.\.\. .*)")), 0);
 }
 
+// A ponder hit inside a long iteration: the move must still come before the clock runs out,
+// not when the iteration ends. A second left, of which a quarter stays in hand.
+TEST_P(Listening, PonderHitKeepsToTheClock) {
+    start();
+    for (const char* line : {"xboard", "protover 2", "new", "hard", "post", "force"}) d->send(line);
+    d->send("setboard " + middle_game);
+    d->send("time 600");
+    d->send("otim 600");
+    d->send("go");
+    ASSERT_TRUE(d->expect(move_line, 10000));
+    d->send("hint");
+    auto hint = d->expect(hint_line, 3000);
+    ASSERT_TRUE(hint) << tail();
+    // An iteration that ends after a second of pondering starts a longer one.
+    const std::regex late_line(R"(\d+ -?\d+ (\d+) \d+ .*)");
+    for (bool late = false; !late;) {
+        auto line = d->next_line(60000);
+        ASSERT_TRUE(line) << "no long ponder iteration\n" << tail();
+        std::smatch m;
+        late = std::regex_match(*line, m, late_line) && std::stoi(m[1]) >= 100;
+    }
+    d->send("time 100");
+    d->send("otim 100");
+    d->send(hint->substr(6));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(d->expect(move_line, 60000)) << "no move\n" << tail();
+    EXPECT_LT(ms_since(sent), 1000) << tail();
+    d->send("quit");
+    EXPECT_EQ(d->finish(), 0);
+}
+
 // --- Transcripts through a pipe ----------------------------------------------------------------
 
 // live/NAME.in is sent at once to the program through a pipe, so its lines come while the
