@@ -16,9 +16,7 @@ SideRecord* white = &record_stack[0].white;
 SideRecord* black = &record_stack[0].black;
 SideRecord* friend_ = white;
 SideRecord* enemy = black;
-Key attacks_key;
 int32_t piece_square[12][64];
-int32_t piece_square_sum;
 
 namespace {
 
@@ -143,8 +141,9 @@ template <int delta>
         default: break;
     }
     add_man_attacks<delta>(side, attacks);
-    attacks_key ^= zobrist[p - 1][s];
-    piece_square_sum += delta * piece_square[p - 1][s];
+    SideRecords& records = current_records();
+    records.key ^= zobrist[p - 1][s];
+    records.piece_square_sum += delta * piece_square[p - 1][s];
 }
 
 // The sliders whose rays cross the empty square s: after s has emptied they reach on past it
@@ -289,8 +288,9 @@ template <Piece man>
     }
     add_man_attacks<-1>(side, gone);
     add_man_attacks<+1>(side, come);
-    attacks_key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
-    piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
+    SideRecords& records = current_records();
+    records.key ^= zobrist[man - 1][from] ^ zobrist[man - 1][to];
+    records.piece_square_sum += piece_square[man - 1][to] - piece_square[man - 1][from];
     // The rays over `from`, with the victim still in place; then the victim goes, or the rays
     // over the square that has filled stop there. The sets are read as they stand now, with
     // the man moved, rather than kept from before (fewer registers): for the rays over
@@ -368,8 +368,8 @@ void compute_attacks() {
         key ^= zobrist[p - 1][s];
         sum += piece_square[p - 1][s];
     });
-    attacks_key = key;
-    piece_square_sum = sum;
+    current_records().key = key;
+    current_records().piece_square_sum = sum;
     const uint64_t occupied = white->men | black->men;
     // A pawn on its last rank (only a set-up puts one there) attacks nothing; the shifts drop
     // what would leave the board by the a- or h-file.
@@ -396,7 +396,7 @@ void compute_attacks() {
 void recount_piece_square_sum() {
     int32_t sum = 0;
     for_each_piece([&sum](Square s, Piece p) { sum += piece_square[p - 1][s]; });
-    piece_square_sum = sum;
+    current_records().piece_square_sum = sum;
 }
 
 }  // namespace zarn
@@ -416,12 +416,12 @@ bool same_record(const SideRecord& a, const SideRecord& b) {
 
 bool records_match_board() {
     const SideRecord kept_white = *white, kept_black = *black;
-    const Key kept_key = attacks_key;
-    const int32_t kept_sum = piece_square_sum;
+    const Key kept_key = attacks_key();
+    const int32_t kept_sum = piece_square_sum();
     const SideRecord* kept_friend = friend_;
     compute_attacks();
     return same_record(kept_white, *white) && same_record(kept_black, *black) &&
-           kept_key == attacks_key && kept_sum == piece_square_sum && kept_friend == friend_;
+           kept_key == attacks_key() && kept_sum == piece_square_sum() && kept_friend == friend_;
 }
 
 }  // namespace zarn

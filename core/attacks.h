@@ -5,6 +5,7 @@
 // below, and take_back_move steps back down to the records as they were, so the search never
 // counts from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/position.h"
@@ -32,9 +33,12 @@ struct SideRecord {
 
 // The records of the positions along the line of moves made: the current one at
 // record_depth, each made move one place further up (wrapping, as the undo stack ends long
-// before that matters). `white` and `black` point at the current position's.
+// before that matters). `white` and `black` point at the current position's. The placement
+// key and the piece-square sum travel with them, so a take-back restores them for nothing.
 struct SideRecords {
     SideRecord white, black;
+    Key key;  // the placement key: the men's zobrist numbers, without the side to move
+    int32_t piece_square_sum;  // piece_square summed over the men on the board
 };
 inline constexpr unsigned RECORD_DEPTH = 8192;
 static_assert((RECORD_DEPTH & (RECORD_DEPTH - 1)) == 0);
@@ -46,16 +50,22 @@ extern SideRecord* black;
 extern SideRecord* friend_;
 extern SideRecord* enemy;
 
+// The current position's records, which `white` points into.
+inline SideRecords& current_records() {
+    static_assert(offsetof(SideRecords, white) == 0);
+    return *reinterpret_cast<SideRecords*>(white);
+}
+
 // Rebuilds both side records from scratch and points friend_/enemy by the side to move.
-// The same pass also yields the placement key, kept in attacks_key, and piece_square_sum.
+// The same pass also yields the placement key and the piece-square sum.
 void compute_attacks();
-extern Key attacks_key;
+inline Key attacks_key() { return current_records().key; }
 
 // The evaluation's table of values per piece and square (White positive, Black negative),
 // filled by each edition's init_piece_square once per search, and its sum over the men on
 // the board, which make_move keeps up to date like the key.
 extern int32_t piece_square[12][64];
-extern int32_t piece_square_sum;
+inline int32_t piece_square_sum() { return current_records().piece_square_sum; }
 // Sums piece_square over the board again, for a table just filled.
 void recount_piece_square_sum();
 
@@ -69,12 +79,12 @@ inline void set_sides() {
     enemy = white_to_move ? black : white;
 }
 
-// Counts from scratch and tells whether the records, attacks_key and piece_square_sum were
+// Counts from scratch and tells whether the records, the key and the piece-square sum were
 // right for the board; they are the fresh ones afterwards. For tests.
 bool records_match_board();
 
 // Incremental updates, each called by make_move at the moment the board changes and each
-// leaving the records, attacks_key and piece_square_sum as compute_attacks would count them
+// leaving the records, their key and piece-square sum as compute_attacks would count them
 // afterwards:
 // a man leaves square s, which becomes empty (the rays of sliders through s reach further);
 void lift_man(Square s);
@@ -91,7 +101,7 @@ inline void shift_man(Square from, Square to) { shift_by_man[board[from]](from, 
 // refresh_position_key for a board that compute_attacks has just seen: the search's nodes
 // are always entered that way, so they need not walk the board a second time.
 inline void refresh_position_key_after_attacks() {
-    hash_stack[ply] = attacks_key ^ static_cast<Key>((ply & 1) == 0);
+    hash_stack[ply] = attacks_key() ^ static_cast<Key>((ply & 1) == 0);
 }
 
 // The squares that the side attacks at least once, one bit each: the generator tests

@@ -11,8 +11,6 @@ void (*take_back_hook)();
 
 namespace detail {
 
-SumCopy sum_copies[RECORD_DEPTH];
-
 void make_special_move(Move move) {
     const Square to = to_square(move);
     const Square from = from_square(move);

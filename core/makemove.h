@@ -41,14 +41,6 @@ static_assert(TAIL_START + 4 == BOARD_SIZE && CASTLE_FLAGS > TAIL_START);
 inline constexpr uint8_t IRREVERSIBLE = 1;  // the move set board[LAST_IRREVERSIBLE]
 inline constexpr uint8_t EXTRA = 2;         // extra_squares hold squares the move changed
 
-// The key and the piece-square sum as they stood before each move, by the record depth the
-// move was made at (the side records keep their own stack).
-struct SumCopy {
-    Key key;
-    int32_t piece_square_sum;
-};
-extern SumCopy sum_copies[RECORD_DEPTH];
-
 inline void push_record(const UndoRecord& r) {
     __builtin_memcpy(undo_stack + undo_sp, &r, sizeof r);
     undo_sp += static_cast<int>(sizeof r);
@@ -89,7 +81,6 @@ inline void make_move(Move move) {
     using namespace detail;
     // The new position's records start as a copy of these, one place up; the side to move
     // changes with the move (the updates read white and black only).
-    sum_copies[record_depth] = {attacks_key, piece_square_sum};
     const unsigned next = (record_depth + 1) & (RECORD_DEPTH - 1);
     record_stack[next] = record_stack[record_depth];
     record_depth = next;
@@ -132,8 +123,6 @@ inline void take_back_move() {
     ply--;
     const unsigned depth = (record_depth - 1) & (RECORD_DEPTH - 1);
     record_depth = depth;
-    attacks_key = sum_copies[depth].key;
-    piece_square_sum = sum_copies[depth].piece_square_sum;
     point_sides(depth, (ply & 1) == 0);
 }
 

@@ -141,7 +141,7 @@ const ReadMove* find_read_move(const char* p, uint32_t* slot, int* length) {
     const uint64_t state = (static_cast<uint64_t>(board[CASTLE_FLAGS]) << 16) |
                            (static_cast<uint64_t>(board[EP_SQUARE]) << 8) |
                            static_cast<uint64_t>(ply & 1);
-    uint64_t h = static_cast<uint64_t>(attacks_key) ^ state;
+    uint64_t h = static_cast<uint64_t>(attacks_key()) ^ state;
     for (int i = 0; i < n; i++)
         h = (h ^ static_cast<unsigned char>(p[i])) * UINT64_C(0x100000001B3);
     h *= UINT64_C(0x9E3779B97F4A7C15);

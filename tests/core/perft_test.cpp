@@ -68,7 +68,7 @@ struct RestoreWalk {
             if (undo_sp <= sp_before || undo_sp - sp_before > LONGEST_UNDO_RECORD)
                 fail("record length", m);
             compute_attacks();
-            const Key from_attack_pass = attacks_key ^ static_cast<Key>((ply & 1) == 0);
+            const Key from_attack_pass = attacks_key() ^ static_cast<Key>((ply & 1) == 0);
             refresh_position_key();
             if (from_attack_pass != hash_stack[ply]) fail("key of the attack pass", m);
             if (!mover_in_check() && depth > 1) walk(depth - 1);

@@ -43,7 +43,8 @@ inline void reset_program_state() {
     set_sides();
     std::memset(white, 0, sizeof *white);
     std::memset(black, 0, sizeof *black);
-    attacks_key = 0;
+    current_records().key = 0;
+    current_records().piece_square_sum = 0;
 
     // The keys that start-up makes, and the generators as a fresh run has them, so that a
     // start-up after this makes the same keys again (an unseeded rand() draws as after

@@ -147,7 +147,7 @@ int evaluate() {
     const uint64_t wp = pawn_files_of(*white), bp = pawn_files_of(*black);
 
     // 1. Pieces by their squares: the table's sum, which make_move keeps.
-    int score = piece_square_sum;
+    int score = piece_square_sum();
 
     // 2. Rook files and pawn structure.
     const PawnTerms& pawns = pawn_files.lookup(wp, bp, pawn_terms);
