@@ -94,7 +94,7 @@ constexpr PawnMasks pawn_masks = make_pawn_masks();
 
 // Adds man p on s to its side's records (delta 1) or takes it away (-1): its attack set, its
 // rays stopping at the men of `occupied` (whether s is among them makes no difference); its
-// square among the side's men (and kings, rooks, sliders), the king's square, the pawn count
+// square among the side's men (and kings, sliders), the king's square, the pawn count
 // of its file; its part of the key and of piece_square_sum. One switch on the man serves
 // both halves; the updates of a single square use it.
 template <int delta>
@@ -113,7 +113,6 @@ template <int delta>
             break;
         case W_ROOK:
         case B_ROOK:
-            side.rooks ^= bit;
             side.straight ^= bit;
             attacks = rook_attacks(s, occupied);
             break;
@@ -268,7 +267,6 @@ template <Piece man>
         to_diagonals = bishop_attacks(to, occupied);
     }
     if constexpr (straight || diagonal) {
-        if constexpr (kind == W_ROOK) side.rooks ^= both;
         gone = from_lines | from_diagonals;
         come = to_lines | to_diagonals;
     } else if constexpr (kind == W_KING) {
@@ -348,10 +346,7 @@ void compute_attacks() {
                 side.diagonal |= bit;
                 break;
             case W_ROOK:
-            case B_ROOK:
-                side.rooks |= bit;
-                side.straight |= bit;
-                break;
+            case B_ROOK: side.straight |= bit; break;
             case W_BISHOP:
             case B_BISHOP: side.diagonal |= bit; break;
             case W_KING:
@@ -408,7 +403,7 @@ namespace {
 bool same_record(const SideRecord& a, const SideRecord& b) {
     return std::memcmp(a.attack_planes, b.attack_planes, sizeof a.attack_planes) == 0 &&
            a.king == b.king && std::memcmp(a.pawns, b.pawns, sizeof a.pawns) == 0 &&
-           a.men == b.men && a.kings == b.kings && a.rooks == b.rooks && a.straight == b.straight &&
+           a.men == b.men && a.kings == b.kings && a.straight == b.straight &&
            a.diagonal == b.diagonal;
 }
 

@@ -24,12 +24,14 @@ struct SideRecord {
     uint64_t attack_planes[ATTACK_PLANES];  // the attack counts, bit-sliced as above
     uint64_t men;       // bit s set when one of this side's men stands on square s
     uint64_t kings;     // the same for its kings alone
-    uint64_t rooks;     // for its rooks
     uint64_t straight;  // for the men that slide along files and ranks: queens and rooks
     uint64_t diagonal;  // for the men that slide along diagonals: queens and bishops
     int king;           // the king's square, 0 when the side has none (the highest of several)
     uint8_t pawns[10];  // pawns[file + 1]; the two outer entries stay 0
 };
+
+// The side's rooks: the sliders along lines that do not slide along diagonals.
+inline uint64_t rooks_of(const SideRecord& side) { return side.straight & ~side.diagonal; }
 
 // The records of the positions along the line of moves made: the current one at
 // record_depth, each made move one place further up (wrapping, as the undo stack ends long

@@ -3,6 +3,7 @@
 // the move changes, so that taking a move back is a few stores with no loop and no decoding.
 // Game moves stay on it, so `undo` can take them back.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/attacks.h"
@@ -92,16 +93,22 @@ inline void make_move(Move move) {
     }
     const Square to = to_square(move);
     const Square from = from_square(move);
-    UndoRecord r{};
-    __builtin_memcpy(r.tail, board + TAIL_START, 4);
-    r.from = static_cast<uint8_t>(from);
-    r.man = board[from];
-    r.to = static_cast<uint8_t>(to);
-    r.victim = board[to];
+    uint8_t tail[4];
+    __builtin_memcpy(tail, board + TAIL_START, 4);
+    const uint8_t man = board[from], victim = board[to];
     board[EP_SQUARE] = 0;  // the marker lives for exactly one move
     ply++;
-    r.kind = man_move_state(from, to);
-    push_record(r);
+    const uint8_t kind = man_move_state(from, to);
+    // The record's bytes stored where they go, no copy of a whole record: an ordinary move
+    // leaves the extra squares unread.
+    uint8_t* const r = undo_stack + undo_sp;
+    __builtin_memcpy(r + offsetof(UndoRecord, tail), tail, 4);
+    r[offsetof(UndoRecord, from)] = static_cast<uint8_t>(from);
+    r[offsetof(UndoRecord, man)] = man;
+    r[offsetof(UndoRecord, to)] = static_cast<uint8_t>(to);
+    r[offsetof(UndoRecord, victim)] = victim;
+    r[offsetof(UndoRecord, kind)] = kind;
+    undo_sp += static_cast<int>(sizeof(UndoRecord));
     // board[to] = board[from], board[from] = EMPTY, told to the attack records.
     shift_man(from, to);
 }
@@ -111,15 +118,16 @@ inline void take_back_move() {
     using namespace detail;
     if (take_back_hook) take_back_hook();
     undo_sp -= static_cast<int>(sizeof(UndoRecord));
-    UndoRecord r;
-    __builtin_memcpy(&r, undo_stack + undo_sp, sizeof r);
-    __builtin_memcpy(board + TAIL_START, r.tail, 4);
-    if (r.kind & EXTRA) {
-        board[r.extra_squares[1]] = r.extra_values[1];
-        board[r.extra_squares[0]] = r.extra_values[0];
+    // Each byte read where it lies: cheaper than a copy of the record taken apart by shifts.
+    const uint8_t* const r = undo_stack + undo_sp;
+    __builtin_memcpy(board + TAIL_START, r + offsetof(UndoRecord, tail), 4);
+    if (r[offsetof(UndoRecord, kind)] & EXTRA) {
+        board[r[offsetof(UndoRecord, extra_squares) + 1]] =
+            r[offsetof(UndoRecord, extra_values) + 1];
+        board[r[offsetof(UndoRecord, extra_squares)]] = r[offsetof(UndoRecord, extra_values)];
     }
-    board[r.to] = r.victim;
-    board[r.from] = r.man;
+    board[r[offsetof(UndoRecord, to)]] = r[offsetof(UndoRecord, victim)];
+    board[r[offsetof(UndoRecord, from)]] = r[offsetof(UndoRecord, man)];
     ply--;
     const unsigned depth = (record_depth - 1) & (RECORD_DEPTH - 1);
     record_depth = depth;

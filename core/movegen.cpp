@@ -440,7 +440,7 @@ MoveEntry* capture_pass(MoveEntry* out, uint64_t targets, uint64_t defended, int
     }
     for (uint64_t kings = friend_->kings; kings; kings &= kings - 1)
         steps += count_squares(king_masks.v[__builtin_ctzll(kings)] & empty);
-    const uint64_t pawns = leapers & ~knights, rooks = friend_->rooks;
+    const uint64_t pawns = leapers & ~knights, rooks = rooks_of(*friend_);
     // rook_extension and pawn_extension, rank by rank: a white pawn about to promote or
     // blocked (not on its last rank), a black pawn on its first two ranks with the square ahead
     // free; a rook on the second rank, and a white one on the seventh.

@@ -441,9 +441,9 @@ int evaluate() {
         pawn_files_isolated = settings.penalty_isolated_pawn;
     }
     const PawnTerms& pawns = pawn_files.lookup(wp, bp, pawn_terms);
-    score += rook_terms(white->rooks, pawns.white_empty, pawns.black_empty, pawns.white_open,
+    score += rook_terms(rooks_of(*white), pawns.white_empty, pawns.black_empty, pawns.white_open,
                         pawns.white_semi_open) -
-             rook_terms(black->rooks, pawns.black_empty, pawns.white_empty, pawns.black_open,
+             rook_terms(rooks_of(*black), pawns.black_empty, pawns.white_empty, pawns.black_open,
                         pawns.black_semi_open);
     score += pawns.score;
 

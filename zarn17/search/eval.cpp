@@ -151,8 +151,8 @@ int evaluate() {
 
     // 2. Rook files and pawn structure.
     const PawnTerms& pawns = pawn_files.lookup(wp, bp, pawn_terms);
-    score += rook_file_bonus(white->rooks, pawns.white_empty, pawns.black_empty) -
-             rook_file_bonus(black->rooks, pawns.black_empty, pawns.white_empty);
+    score += rook_file_bonus(rooks_of(*white), pawns.white_empty, pawns.black_empty) -
+             rook_file_bonus(rooks_of(*black), pawns.black_empty, pawns.white_empty);
     score += pawns.score;
 
     // 3. Square control.
