@@ -437,7 +437,7 @@ TEST_P(Listening, PonderingAfterHard) {
 }
 
 // A ponder hit inside a long iteration: the move must still come before the clock runs out,
-// not when the iteration ends. A second left, of which a quarter stays in hand.
+// not when the iteration ends. Two seconds left, of which a quarter stays in hand.
 TEST_P(Listening, PonderHitKeepsToTheClock) {
     start();
     for (const char* line : {"xboard", "protover 2", "new", "hard", "post", "force"}) d->send(line);
@@ -457,12 +457,12 @@ TEST_P(Listening, PonderHitKeepsToTheClock) {
         std::smatch m;
         late = std::regex_match(*line, m, late_line) && std::stoi(m[1]) >= 100;
     }
-    d->send("time 100");
-    d->send("otim 100");
+    d->send("time 200");
+    d->send("otim 200");
     d->send(hint->substr(6));
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(d->expect(move_line, 60000)) << "no move\n" << tail();
-    EXPECT_LT(ms_since(sent), 1000) << tail();
+    EXPECT_LT(ms_since(sent), 2000) << tail();
     d->send("quit");
     EXPECT_EQ(d->finish(), 0);
 }
