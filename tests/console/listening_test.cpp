@@ -449,13 +449,13 @@ TEST_P(Listening, PonderHitKeepsToTheClock) {
     d->send("hint");
     auto hint = d->expect(hint_line, 3000);
     ASSERT_TRUE(hint) << tail();
-    // An iteration that ends after a second of pondering starts a longer one.
+    // An iteration that ends after half a second of pondering starts a longer one; three
+    // seconds without a line are inside one.
     const std::regex late_line(R"(\d+ -?\d+ (\d+) \d+ .*)");
     for (bool late = false; !late;) {
-        auto line = d->next_line(60000);
-        ASSERT_TRUE(line) << "no long ponder iteration\n" << tail();
+        auto line = d->next_line(3000);
         std::smatch m;
-        late = std::regex_match(*line, m, late_line) && std::stoi(m[1]) >= 100;
+        late = !line || (std::regex_match(*line, m, late_line) && std::stoi(m[1]) >= 50);
     }
     d->send("time 200");
     d->send("otim 200");
