@@ -1,9 +1,10 @@
 // Attack records: per side, how many men attack each square, the king's square, the pawns
-// per file and the squares of its men. Owns the records, `white`, `black`, `friend_`, `enemy`
-// and the placement key. compute_attacks rebuilds them from the board (set-up does); make_move
-// copies them one place up a stack and keeps the copy up to date through the three updates
-// below, and take_back_move steps back down to the records as they were, so the search never
-// counts from scratch. Move generation, legality tests and evaluation read them.
+// per file and the squares of its men. Owns the records (with them the placement key and the
+// piece-square sum), `white`, `black`, `friend_` and `enemy`, and the piece-square table.
+// compute_attacks rebuilds the records from the board (set-up does); make_move copies them
+// one place up a stack and keeps the copy up to date through the three updates below, and
+// take_back_move steps back down to the records as they were, so the search never counts
+// from scratch. Move generation, legality tests and evaluation read them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
