@@ -41,10 +41,7 @@ inline void reset_program_state() {
     fiftymoverule = moveswithoutcapture = 0;
     record_depth = 0;
     set_sides();
-    std::memset(white, 0, sizeof *white);
-    std::memset(black, 0, sizeof *black);
-    current_records().key = 0;
-    current_records().piece_square_sum = 0;
+    std::memset(&current_records(), 0, sizeof(SideRecords));
 
     // The keys that start-up makes, and the generators as a fresh run has them, so that a
     // start-up after this makes the same keys again (an unseeded rand() draws as after
